@@ -45,6 +45,13 @@ class FrontEnd {
   virtual void note(const std::string& kind, const std::string& detail) = 0;
 };
 
+// A picture of a page: 3 bytes (red, green, blue) per pixel, rows from the top.
+struct PagePicture {
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  std::vector<std::uint8_t> rgb;
+};
+
 // What drives a browser box: the browser stand-in registers a factory. Without one, a box
 // keeps its address and stays at ready state 0.
 class BrowserEngine {
@@ -55,6 +62,23 @@ class BrowserEngine {
   virtual std::int32_t readyState() const = 0;
   // The page shown, for a person acting on it (empty while none is shown).
   virtual ComObject document() const { return {}; }
+
+  // --- what an interactive front-end shows and passes on (client coordinates of the box) ---
+  // The page as painted at the box's client size and current scroll position (empty before a
+  // page is shown or where painting is not available).
+  virtual PagePicture paint() const { return {}; }
+  // A mouse click at a point: the element there gets the click as a person's click does.
+  // False when no element is there.
+  virtual bool clickAt(std::int32_t /*x*/, std::int32_t /*y*/) { return false; }
+  // Scrolls the page by a number of pixels (the wheel); false when nothing moved.
+  virtual bool scrollBy(std::int32_t /*dx*/, std::int32_t /*dy*/) { return false; }
+  // The pointer's shape over a point (a hand over links).
+  virtual ui::Cursor cursorAt(std::int32_t /*x*/, std::int32_t /*y*/) const { return ui::Cursor::Default; }
+  // Text typed and keys pressed while the page has the keyboard: they go to the focused
+  // element (a text input gets the characters; keys fire keydown/keypress/keyup). False when
+  // no element has the focus.
+  virtual bool typeText(const std::string& /*utf8*/) { return false; }
+  virtual bool pressKey(std::int32_t /*keyCode*/) { return false; }
 };
 using BrowserEngineFactory = std::function<std::unique_ptr<BrowserEngine>(win::HWND boxWindow)>;
 
