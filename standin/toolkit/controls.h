@@ -108,6 +108,7 @@ class BrowserBoxControl : public ControlBase<ui::BrowserBox> {
   Text address() const override;
   std::int32_t readyState() const override;
   ComObject document() const { return engine_ ? engine_->document() : ComObject(); }
+  PagePicture picture() const { return engine_ ? engine_->paint() : PagePicture{}; }
 
  private:
   std::unique_ptr<BrowserEngine> engine_;
