@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "bench/standin/html/bench_pages.h"
 #include "standin/html/dom.h"
 #include "standin/html/page_layout.h"
 
@@ -36,18 +37,6 @@ std::string sharePage() {
           "<div id=_disk_id_14>我的资源</div></div></div><div class=footer><p>©2026 Baidu "
           "<a href='/terms'>服务协议</a> <a href='/privacy'>隐私政策</a></p></div></body></html>";
   return page;
-}
-
-// About 1 MB of an ordinary page.
-std::string largePage() {
-  const std::string row =
-      "<div class=\"item\"><a href=\"/share/link?id=12345\" title=\"分享\">链接 文件名称.zip</a>"
-      "<span class=\"size\">12.5 MB</span><input type=\"checkbox\" name=\"pick\" value=\"12345\">"
-      "<table><tr><td>提取码</td><td><input type=\"text\" name=\"code\"></td></tr></table>"
-      "<p>Some text of the page with <b>bold</b> and <i>italic</i> words.</p></div>\n";
-  std::string page = "<html><head><title>网盘</title></head><body>";
-  while (page.size() < (1u << 20)) page += row;
-  return page + "</body></html>";
 }
 
 // Each iteration changes the tree, so the next question lays the page out again.
