@@ -1,8 +1,11 @@
 #include "standin/html/layout_markup.h"
 
+#include <algorithm>
+
 #include "platform/text.h"
 #include "standin/html/form_controls.h"
 #include "standin/html/markup_writer.h"
+#include "standin/html/member_arguments.h"
 #include "standin/html/style_object.h"
 #include "standin/html/style_sheet.h"
 #include "standin/html/tag_table.h"
@@ -72,23 +75,42 @@ class MarkupBuilder {
   void open(const Element& e) {
     const auto number = static_cast<std::int32_t>(result_.elements.size());
     result_.elements.push_back(const_cast<Element*>(&e));
+    const std::u16string hints = presentationalStyle(e);
     out_ += u'<';
     out_ += e.localName();
     for (const auto& a : e.attributes()) {
       if (a.name == u"src" && e.kind() == TagKind::Img) continue;
-      if (a.name == u"style" && pushButton(e)) continue;
+      if (a.name == u"style" && !hints.empty()) continue;
       appendAttribute(out_, a.name, a.value);
     }
     appendAttribute(out_, utf8ToWide(kLayoutNumberAttribute), utf8ToWide(std::to_string(number)));
     if (e.kind() == TagKind::Img)
       appendAttribute(out_, u"src", utf8ToWide(std::string(kLayoutPictureScheme) + std::to_string(number)));
-    if (pushButton(e)) {
-      std::u16string style = e.attributeOr(u"style");
-      if (!setsWidth(e)) style = u"width:" + utf8ToWide(std::to_string(labelWidth_(controlFaceText(e)))) + u"px;" + style;
-      appendAttribute(out_, u"style", style);
-    }
+    if (!hints.empty()) appendAttribute(out_, u"style", hints + e.attributeOr(u"style"));
     out_ += u'>';
     if (e.kind() == TagKind::Head) appendScriptSheets();
+  }
+
+  // Style the classic engine takes from attributes, written before the element's own style so
+  // that its declarations win: a push button's width from its label, a table's cellspacing, and
+  // for cells their table's cellpadding and the plain border a bordered table gives them.
+  std::u16string presentationalStyle(const Element& e) const {
+    auto pixels = [](std::int32_t n) { return utf8ToWide(std::to_string(std::max(n, 0))) + u"px;"; };
+    std::u16string out;
+    if (e.kind() == TagKind::Input && isPushButtonInput(e) && !setsWidth(e))
+      out += u"width:" + pixels(labelWidth_(controlFaceText(e)));
+    if (e.kind() == TagKind::Table)
+      if (const std::u16string* spacing = e.attribute(u"cellspacing")) out += u"border-spacing:" + pixels(leadingNumber(*spacing));
+    if (e.kind() == TagKind::Td || e.kind() == TagKind::Th) {
+      const Element* table = e.parentElement();
+      while (table && table->kind() != TagKind::Table) table = table->parentElement();
+      if (table) {
+        if (const std::u16string* padding = table->attribute(u"cellpadding")) out += u"padding:" + pixels(leadingNumber(*padding));
+        if (const std::u16string* border = table->attribute(u"border"); border && leadingNumber(*border) > 0)
+          out += u"border:1px inset #808080;";
+      }
+    }
+    return out;
   }
 
   void close(const Element& e) {
@@ -107,8 +129,6 @@ class MarkupBuilder {
     }
     out_ += escapedText(node.data());
   }
-
-  static bool pushButton(const Element& e) { return e.kind() == TagKind::Input && isPushButtonInput(e); }
 
   // Rules added through createStyleSheet, after the page's own sheets in the cascade.
   void appendScriptSheets() {

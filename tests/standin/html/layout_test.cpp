@@ -28,7 +28,7 @@ constexpr std::string_view kPositioned =
     "<div id=b style='position:relative; left:7px; top:30px; padding:3px; width:100px; height:50px'>"
     "<div id=c style='position:absolute; left:4px; top:6px; width:20px; height:10px'></div></div></div>"
     "<div id=flow style='height:40px; width:50%'></div>"
-    "<table id=t cellspacing=0 style='margin-top:300px'><tr><td id=cell style='padding:0'>"
+    "<table id=t cellspacing=0 cellpadding=3 style='margin-top:300px'><tr><td id=cell>"
     "<div id=inner style='width:30px; height:10px'></div></td></tr></table>"
     "<div id=gone style='display:none'><p id=under>x</p></div>"
     "</body></html>";
@@ -46,7 +46,7 @@ TEST(Layout, OffsetsAndOffsetParentsFollowTheClassicRules) {
       {"b", 7, 30, 106, 56, "a"},  // against a's padding edge, inside its border
       {"c", 4, 6, 20, 10, "b"},
       {"flow", 0, 0, 200, 40, "BODY"},
-      {"inner", 0, 0, 30, 10, "cell"},  // a static element in a cell
+      {"inner", 3, 3, 30, 10, "cell"},  // a static element in a cell, inside the table's cellpadding
       {"under", 0, 0, 0, 0, ""},        // not displayed
   };
   for (const auto& c : cases) {
