@@ -13,6 +13,8 @@
 namespace trenmoor::html {
 namespace {
 
+constexpr std::int32_t kMaxCellSpan = 1000;
+
 void appendAttributeValue(std::u16string& out, std::u16string_view value) {
   for (char16_t c : value) {
     if (c == u'&') out += u"&amp;";
@@ -81,6 +83,12 @@ class MarkupBuilder {
     for (const auto& a : e.attributes()) {
       if (a.name == u"src" && e.kind() == TagKind::Img) continue;
       if (a.name == u"style" && !hints.empty()) continue;
+      if ((a.name == u"colspan" || a.name == u"rowspan") && (e.kind() == TagKind::Td || e.kind() == TagKind::Th)) {
+        // Spans as browsers bound them: the engine makes a grid cell for every column spanned.
+        const std::int32_t span = std::clamp(leadingNumber(a.value), 1, kMaxCellSpan);
+        appendAttribute(out_, a.name, utf8ToWide(std::to_string(span)));
+        continue;
+      }
       appendAttribute(out_, a.name, a.value);
     }
     appendAttribute(out_, utf8ToWide(kLayoutNumberAttribute), utf8ToWide(std::to_string(number)));

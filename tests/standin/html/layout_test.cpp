@@ -154,5 +154,18 @@ TEST(Layout, PaintsBoxesAndTextAtTheScrollPosition) {
   EXPECT_EQ(pixel(page->layout().paint(), 25, 2), (std::array<int, 3>{255, 0, 0}));
 }
 
+// Pages that would make the engine build without bound: spans over millions of cells, nesting
+// deeper than the engine's recursion should go. They are laid out within bounds.
+TEST(Layout, HostilePagesStayBounded) {
+  Ref<Document> spans = loadPage("<table><tr><td id=wide colspan=99999999 rowspan=99999999>x</td></tr></table>");
+  EXPECT_TRUE(spans->layout().box(*spans->elementById(u"wide")));
+  std::string deep = "<body>";
+  for (int i = 0; i < 5000; ++i) deep += "<div>";
+  deep += "<span id=bottom>x</span>";
+  Ref<Document> nested = loadPage(deep);
+  EXPECT_FALSE(nested->layout().box(*nested->elementById(u"bottom")));  // beyond the depth laid out
+  EXPECT_TRUE(nested->layout().box(*nested->body()));
+}
+
 }  // namespace
 }  // namespace trenmoor::html
