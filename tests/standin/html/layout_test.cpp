@@ -159,11 +159,14 @@ TEST(Layout, PaintsBoxesAndTextAtTheScrollPosition) {
 TEST(Layout, HostilePagesStayBounded) {
   Ref<Document> spans = loadPage("<table><tr><td id=wide colspan=99999999 rowspan=99999999>x</td></tr></table>");
   EXPECT_TRUE(spans->layout().box(*spans->elementById(u"wide")));
-  std::string deep = "<body>";
-  for (int i = 0; i < 5000; ++i) deep += "<div>";
-  deep += "<span id=bottom>x</span>";
-  Ref<Document> nested = loadPage(deep);
-  EXPECT_FALSE(nested->layout().box(*nested->elementById(u"bottom")));  // beyond the depth laid out
+  Ref<Document> nested = loadPage("<body></body>");
+  Ref<Element> bottom = nested->body();
+  for (int i = 0; i < 5000; ++i) {  // built by hand: the parser bounds nesting itself
+    Ref<Element> inner = Element::create(nested->context(), u"div");
+    bottom->appendChild(inner.get());
+    bottom = inner;
+  }
+  EXPECT_FALSE(nested->layout().box(*bottom));  // beyond the depth laid out
   EXPECT_TRUE(nested->layout().box(*nested->body()));
 }
 
