@@ -60,9 +60,10 @@ th { text-align: center; }
 
 input, select, textarea, button { display: inline-block; font-family: sans-serif; font-size: 13px;
   color: #000000; background-color: #ffffff; }
-input { width: 150px; height: 17px; padding: 1px 2px; border: 2px inset #c0c0c0; vertical-align: baseline; }
+input { width: 150px; height: 17px; padding: 1px 2px; border: 2px inset #c0c0c0; }
+input, select, button { vertical-align: middle; }
 input[type=checkbox], input[type=radio] { width: 13px; height: 13px; padding: 0; margin: 3px 3px 3px 4px;
-  border: 1px solid #404040; }
+  border: 1px solid #404040; vertical-align: baseline; }
 input[type=button], input[type=submit], input[type=reset], button { height: 17px; padding: 1px 6px;
   border: 2px outset #c0c0c0; background-color: #e0e0e0; text-align: center; }
 input[type=image] { width: auto; height: auto; padding: 0; border: 0; }
