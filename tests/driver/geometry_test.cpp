@@ -83,6 +83,14 @@ TEST_F(GeometryTest, TheBrowserWindowsCoverTheBoxOnTheScreen) {
   EXPECT_EQ(bounds.left, box.left);
   EXPECT_EQ(bounds.height, 300);
   EXPECT_EQ(win::WindowFromPoint({box.left + 5, box.top + 5}), driver_.findBrowserServerWindow(box_->windowHandle()));
+
+  // The box resized: its windows follow and the page is laid out at the new width.
+  ComObject root = driver_.getDocument().getObject("documentElement");
+  EXPECT_EQ(root.getInteger("clientWidth"), 400);
+  desktop_.setRect(box_->windowHandle(), {box.left, box.top, box.left + 500, box.top + 200});
+  EXPECT_EQ(root.getInteger("clientWidth"), 500);
+  EXPECT_EQ(root.getInteger("clientHeight"), 200);
+  EXPECT_EQ(pageRect(*box_).right, box.left + 500);
 }
 
 TEST_F(GeometryTest, HitTestAtThePointerOverALinkFillsTheOutTexts) {
