@@ -2,7 +2,8 @@
 # Installs the Debian packages the build needs; does nothing when all are present.
 set -euo pipefail
 packages=(cmake make g++ libgtest-dev libbenchmark-dev libgumbo-dev duktape-dev libgd-dev libtiff-dev
-          libcurl4-openssl-dev libcpp-httplib-dev libsqlite3-dev pkg-config)
+          libcurl4-openssl-dev libcpp-httplib-dev libsqlite3-dev pkg-config
+          libfltk1.3-dev libx11-dev fonts-wqy-microhei xvfb xdotool)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

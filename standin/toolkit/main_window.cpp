@@ -9,9 +9,6 @@ namespace {
 
 using desktop::Desktop;
 
-constexpr std::int32_t kFrameLeft = 3;   // outer frame and caption around the client area
-constexpr std::int32_t kFrameTop = 26;
-
 class MainWindowImpl final : public ui::ApplicationWindow, public MainWindowControls, public ControlOwner {
  public:
   MainWindowImpl(const Text& title, desktop::Rect outer) : title_(ansiToUtf8(title)) {
@@ -54,6 +51,7 @@ class MainWindowImpl final : public ui::ApplicationWindow, public MainWindowCont
                               return state;
                             }};
     owned_.push_back(std::move(control));
+    order_.push_back(name);
     box.setAddress(address);
     return box;
   }
@@ -101,7 +99,7 @@ class MainWindowImpl final : public ui::ApplicationWindow, public MainWindowCont
   void onCanBeClosed(std::function<bool()> handler) override { canBeClosed_ = std::move(handler); }
 
   void addTrayIcon(const ui::Picture& icon, const Text& tip) override {
-    Toolkit::current().setTray(true, ansiToUtf8(tip));
+    Toolkit::current().setTray(true, ansiToUtf8(tip), icon);
     Toolkit::current().note("tray", "icon added " + icon.name + " " + quoteForTranscript(ansiToUtf8(tip)));
   }
   void removeTrayIcon() override {
@@ -142,6 +140,21 @@ class MainWindowImpl final : public ui::ApplicationWindow, public MainWindowCont
     auto* box = it == controls_.end() ? nullptr : dynamic_cast<BrowserBoxControl*>(it->second.control);
     return box && !gone_ ? box->document() : ComObject();
   }
+  std::string title() const override { return title_; }
+  std::vector<std::string> controlNames() const override { return order_; }
+  const ui::Picture* pictureOf(const std::string& name) const override {
+    auto it = controls_.find(name);
+    if (it == controls_.end()) return nullptr;
+    if (auto* box = dynamic_cast<PictureBoxControl*>(it->second.control)) return &box->picture();
+    if (auto* button = dynamic_cast<PictureButtonControl*>(it->second.control)) return &button->picture();
+    return nullptr;
+  }
+  BrowserEngine* browserEngine(const std::string& name) const override {
+    auto it = controls_.find(name);
+    auto* box = it == controls_.end() ? nullptr : dynamic_cast<BrowserBoxControl*>(it->second.control);
+    return box ? box->engine() : nullptr;
+  }
+
   void raiseTrayEvent(ui::TrayAction action) override {
     if (tray_ && !gone_) {
       auto handler = tray_;
@@ -183,6 +196,7 @@ class MainWindowImpl final : public ui::ApplicationWindow, public MainWindowCont
     ControlType& ref = *control;
     controls_[name] = Entry{control.get(), [&ref] { return ref.state(); }};
     owned_.push_back(std::move(control));
+    order_.push_back(name);
     return ref;
   }
 
@@ -193,6 +207,7 @@ class MainWindowImpl final : public ui::ApplicationWindow, public MainWindowCont
   bool destroyRequested_ = false;
   ui::PositionState state_ = ui::PositionState::Normal;
   std::map<std::string, Entry> controls_;
+  std::vector<std::string> order_;  // names in the order the controls were made
   std::vector<std::unique_ptr<ui::Control>> owned_;
   std::function<void()> created_;
   std::function<void()> positionChanged_;
