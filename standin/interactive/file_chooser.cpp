@@ -49,8 +49,10 @@ std::optional<std::vector<std::string>> chooseFilesOnScreen(const toolkit::OpenF
   if (dialog.filterIndex >= 1) chooser.filter_value(static_cast<int>(dialog.filterIndex) - 1);
   chooser.show();
   // Centred on the screen, where the person looks.
-  if (Fl_Window* window = Fl::first_window())
+  if (Fl_Window* window = Fl::first_window()) {
     window->position((Fl::w() - window->w()) / 2, (Fl::h() - window->h()) / 2);
+    window->wait_for_expose();
+  }
   shown();
   desktop::Desktop::current().runUntil([&] { return !chooser.shown(); });
   if (chooser.shown()) {  // the program ended meanwhile

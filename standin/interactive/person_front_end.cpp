@@ -119,6 +119,7 @@ std::int64_t PersonFrontEnd::sync() {
 void PersonFrontEnd::messageBoxOpened(const toolkit::MessageBoxInfo& box) {
   boxes_.push_back(std::make_unique<MessageBoxDialog>(box));
   boxes_.back()->show();
+  boxes_.back()->wait_for_expose();
   screenNote("box " + toolkit::quoteForTranscript(box.title) + " shown");
 }
 

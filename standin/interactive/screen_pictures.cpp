@@ -1,6 +1,5 @@
 #include "standin/interactive/screen_pictures.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <span>
 
@@ -25,22 +24,24 @@ std::uint32_t little(std::span<const std::uint8_t> bytes, std::size_t at, int wi
   return value;
 }
 
-// An icon file's image nearest in size to `wanted`; the bytes unchanged when they are no icon
-// file. Entries pointing outside the file are skipped.
+// An icon file's largest image no larger than `wanted` (the smallest where all are larger); the
+// bytes unchanged when they are no icon file. Entries pointing outside the file are skipped.
 std::span<const std::uint8_t> iconImage(std::span<const std::uint8_t> bytes, int wanted) {
   if (bytes.size() < 6 || little(bytes, 0, 2) != 0 || little(bytes, 2, 2) != 1) return bytes;
   const std::size_t count = little(bytes, 4, 2);
   std::span<const std::uint8_t> best;
-  int bestDistance = 1 << 30;
+  int bestSize = 0;
   for (std::size_t i = 0; i < count && 6 + 16 * (i + 1) <= bytes.size(); ++i) {
     const std::size_t entry = 6 + 16 * i;
     const int size = bytes[entry] == 0 ? 256 : bytes[entry];
     const std::size_t length = little(bytes, entry + 8, 4);
     const std::size_t offset = little(bytes, entry + 12, 4);
     if (offset > bytes.size() || length > bytes.size() - offset) continue;
-    if (std::abs(size - wanted) < bestDistance) {
-      bestDistance = std::abs(size - wanted);
+    const bool fits = size <= wanted, bestFits = !best.empty() && bestSize <= wanted;
+    const bool better = best.empty() || (fits && (!bestFits || size > bestSize)) || (!fits && !bestFits && size < bestSize);
+    if (better) {
       best = bytes.subspan(offset, length);
+      bestSize = size;
     }
   }
   return best;

@@ -9,7 +9,7 @@
 
 namespace trenmoor::interactive {
 
-// The picture's image (PNG, GIF, JPEG, BMP or TIFF; for an icon file the image nearest to
+// The picture's image (PNG, GIF, JPEG, BMP or TIFF; for an icon file its largest image of at most
 // `iconSize` pixels); null when it does not decode.
 std::unique_ptr<Fl_RGB_Image> screenImage(const ui::Picture& picture, int iconSize = 32);
 

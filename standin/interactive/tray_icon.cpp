@@ -45,8 +45,7 @@ class IconWindow final : public Fl_Window {
   IconWindow(int w, int h, Fl_RGB_Image* image, const std::string& text) : Fl_Window(w, h), image_(image), text_(text) {}
   void draw() override {
     fl_rectf(0, 0, w(), h(), FL_BACKGROUND_COLOR);
-    const int side = std::min(h(), kTraySize);
-    if (image_) image_->draw((h() - side) / 2, (h() - side) / 2, side, side);
+    if (image_) image_->draw((h() - image_->w()) / 2, (h() - image_->h()) / 2);
     if (!text_.empty()) {
       fl_color(FL_FOREGROUND_COLOR);
       fl_font(FL_HELVETICA, 12);
@@ -76,15 +75,17 @@ TrayIcon::~TrayIcon() { hide(); }
 
 void TrayIcon::show(const ui::Picture& icon, const std::string& tip) {
   hide();
-  image_ = screenImage(icon, kTraySize);
   tip_ = tip;
   fl_open_display();
-  if (Window manager = trayManager()) {
+  const Window manager = trayManager();
+  image_ = screenImage(icon, manager ? kTraySize : kStandInHeight - 8);
+  if (manager) {
     auto window = std::make_unique<IconWindow>(kTraySize, kTraySize, image_.get(), "");
     window->border(0);
     window->tooltip(tip_.c_str());
     window->show();
     askToDock(manager, fl_xid(window.get()));
+    window->wait_for_expose();
     window_ = std::move(window);
     screenNote_("tray icon docked");
     return;
@@ -98,6 +99,7 @@ void TrayIcon::show(const ui::Picture& icon, const std::string& tip) {
   window->position(Fl::w() - kStandInWidth - 8, Fl::h() - kStandInHeight - 8);
   window->copy_label(tip_.c_str());
   window->show();
+  window->wait_for_expose();
   window_ = std::move(window);
   screenNote_("tray stand-in shown");
 }

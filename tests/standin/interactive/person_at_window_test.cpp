@@ -185,5 +185,20 @@ TEST_F(PersonAtWindow, LogsInImportsAListAndRunsItToTheCompletionMessage) {
   EXPECT_EQ(program.exitCode(), 0);
 }
 
+TEST_F(PersonAtWindow, AMinimisedWindowGoesToTheTrayAndAClickThereBringsItBackCentred) {
+  RunningProgram program(*screen_, {"--virtual-clock", "--trace"}, folder_.string());
+  ASSERT_NE(program.waitFor("screen main window drawn"), "") << program.trace();
+  // The window taken off the screen from outside, as a window manager minimises it. This screen
+  // has no notification area, so a small window in its corner stands in for the icon.
+  ASSERT_TRUE(screen_->xdotool({"search", "--name", "^Trenmoor$", "windowunmap", "--sync"}));
+  ASSERT_NE(program.waitFor("tray icon added"), "") << program.trace();
+  ASSERT_NE(program.waitFor("screen tray stand-in shown"), "") << program.trace();
+  EXPECT_GT(count(screen_->capture(), Rgb{255, 200, 60}), 20u);  // the icon's gold, the window being hidden
+  ASSERT_TRUE(screen_->xdotool({"mousemove", std::to_string(XScreen::kWidth - 40), std::to_string(XScreen::kHeight - 28),
+                                "click", "1"}));
+  ASSERT_NE(program.waitFor("window restored at 192,124"), "") << program.trace();  // centred on 1024 x 768
+  ASSERT_NE(program.waitFor("tray icon removed"), "") << program.trace();
+}
+
 }  // namespace
 }  // namespace trenmoor::interactive
