@@ -19,6 +19,8 @@
 
 #include "x_screen.h"
 
+#include <X11/Xlib.h>  // last: its macros would break the headers above
+
 extern char** environ;
 
 namespace trenmoor::interactive {
@@ -198,6 +200,50 @@ TEST_F(PersonAtWindow, AMinimisedWindowGoesToTheTrayAndAClickThereBringsItBackCe
                                 "click", "1"}));
   ASSERT_NE(program.waitFor("window restored at 192,124"), "") << program.trace();  // centred on 1024 x 768
   ASSERT_NE(program.waitFor("tray icon removed"), "") << program.trace();
+}
+
+// A notification area of the test's own: it owns the screen's system tray selection and
+// reports the window the program asks it to dock.
+class FakeTray {
+ public:
+  explicit FakeTray(const std::string& display) : display_(XOpenDisplay(display.c_str())) {
+    if (!display_) return;
+    window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
+    XSetSelectionOwner(display_, XInternAtom(display_, "_NET_SYSTEM_TRAY_S0", False), window_, CurrentTime);
+    XSync(display_, False);
+  }
+  ~FakeTray() {
+    if (display_) XCloseDisplay(display_);
+  }
+  // The window of the first dock request within `seconds`; 0 when none came.
+  unsigned long dockRequest(int seconds) {
+    const Atom opcode = XInternAtom(display_, "_NET_SYSTEM_TRAY_OPCODE", False);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    pollfd wait{ConnectionNumber(display_), POLLIN, 0};
+    while (std::chrono::steady_clock::now() < deadline) {
+      while (XPending(display_)) {
+        XEvent event;
+        XNextEvent(display_, &event);
+        if (event.type == ClientMessage && event.xclient.message_type == opcode && event.xclient.data.l[1] == 0)
+          return static_cast<unsigned long>(event.xclient.data.l[2]);
+      }
+      poll(&wait, 1, 100);
+    }
+    return 0;
+  }
+
+ private:
+  Display* display_;
+  Window window_ = 0;
+};
+
+TEST_F(PersonAtWindow, WhereTheDesktopHasANotificationAreaTheIconAsksToDockThere) {
+  FakeTray tray(screen_->display());
+  RunningProgram program(*screen_, {"--virtual-clock", "--trace"}, folder_.string());
+  ASSERT_NE(program.waitFor("screen main window drawn"), "") << program.trace();
+  ASSERT_TRUE(screen_->xdotool({"search", "--name", "^Trenmoor$", "windowunmap", "--sync"}));
+  ASSERT_NE(program.waitFor("screen tray icon docked"), "") << program.trace();
+  EXPECT_NE(tray.dockRequest(5), 0u);
 }
 
 }  // namespace
