@@ -21,8 +21,10 @@ namespace {
 
 using namespace trenmoor;
 
+constexpr const char* kUsage = "usage: trenmoor [--network | --site <site description>] [--virtual-clock] [--trace]\n";
+
 int usage() {
-  std::fprintf(stderr, "usage: trenmoor [--network | --site <site description>] [--virtual-clock] [--trace]\n");
+  std::fputs(kUsage, stderr);
   return 2;
 }
 
@@ -50,6 +52,10 @@ std::optional<Options> readOptions(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
   const auto options = readOptions(argc, argv);
   if (!options) return usage();
   if (!interactive::screenAvailable()) {
