@@ -152,6 +152,15 @@ void Desktop::setRect(Handle window, Rect screenRect) {
   std::int32_t dy = screenRect.top - it->second.rect.top;
   it->second.rect = screenRect;
   if (dx || dy) moveChildren(window, dx, dy);
+  for (Handle child : it->second.children)
+    if (windows_.at(child).fillsParent && windows_.at(child).rect != screenRect) setRect(child, screenRect);
+}
+
+void Desktop::setFillsParent(Handle window) {
+  auto it = windows_.find(window);
+  if (it == windows_.end()) return;
+  it->second.fillsParent = true;
+  if (auto parent = windows_.find(it->second.parent); parent != windows_.end()) setRect(window, parent->second.rect);
 }
 
 bool Desktop::isVisible(Handle window) const {

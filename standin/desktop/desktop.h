@@ -96,6 +96,9 @@ class Desktop {
   std::vector<Handle> topLevelWindows() const;
   std::optional<Rect> rect(Handle window) const;
   void setRect(Handle window, Rect screenRect);  // children move with their parent
+  // The window keeps its parent's rectangle: resized and moved with it (a browser's windows
+  // inside its box).
+  void setFillsParent(Handle window);
   bool isVisible(Handle window) const;
   void setVisible(Handle window, bool visible);
   void setMessageHandler(Handle window, MessageHandler handler);
@@ -178,6 +181,7 @@ class Desktop {
     std::vector<Handle> children;
     Rect rect;
     bool visible = false;
+    bool fillsParent = false;
     MessageHandler handler;
     std::vector<Task> destroyHooks;
   };

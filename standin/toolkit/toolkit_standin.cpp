@@ -131,13 +131,7 @@ ComObject pageElement(ui::ApplicationWindow* window, const std::string& box, con
 // As a person types: the element takes the focus, its value changes (propertychange, input),
 // and the change is reported as the person moves on.
 bool Toolkit::typeIntoPage(const std::string& browserBox, const std::string& elementId, const std::string& utf8Text) {
-  ComObject element = pageElement(mainWindow_, browserBox, elementId);
-  if (element.empty()) return false;
-  element.call("focus");
-  if (!element.putText("value", utf8ToAnsi(utf8Text))) return false;
-  for (const char* event : {"onpropertychange", "oninput", "onchange"})
-    element.call("fireEvent", {ComObject::textArgument(event)});
-  return true;
+  return enterValue(pageElement(mainWindow_, browserBox, elementId), utf8ToAnsi(utf8Text));
 }
 
 bool Toolkit::clickInPage(const std::string& browserBox, const std::string& elementId) {
@@ -147,7 +141,19 @@ bool Toolkit::clickInPage(const std::string& browserBox, const std::string& elem
 }
 
 bool Toolkit::pressKeyInPage(const std::string& browserBox, const std::string& elementId, std::int32_t keyCode) {
-  ComObject element = pageElement(mainWindow_, browserBox, elementId);
+  return pressKeyIn(pageElement(mainWindow_, browserBox, elementId), keyCode);
+}
+
+bool enterValue(const ComObject& element, const Text& value) {
+  if (element.empty()) return false;
+  element.call("focus");
+  if (!element.putText("value", value)) return false;
+  for (const char* event : {"onpropertychange", "oninput", "onchange"})
+    element.call("fireEvent", {ComObject::textArgument(event)});
+  return true;
+}
+
+bool pressKeyIn(const ComObject& element, std::int32_t keyCode) {
   if (element.empty()) return false;
   element.call("focus");
   ComObject event = element.getObject("document").callObject("createEventObject");

@@ -101,6 +101,13 @@ std::string quoteForTranscript(const std::string& utf8);
 // nullopt for an unclosed quote.
 std::optional<std::vector<std::string>> splitWords(std::string_view line);
 
+// A person's typing into a page element: it takes the focus, gets `value` and hears
+// onpropertychange, oninput and onchange. False when the element is empty or refuses the value.
+bool enterValue(const ComObject& element, const Text& value);
+// A key pressed in a page element: it takes the focus and hears keydown, keypress and keyup
+// with the key's code. False for an empty element.
+bool pressKeyIn(const ComObject& element, std::int32_t keyCode);
+
 // Makes the common-dialog library show its open-file dialog through the toolkit.
 void connectOpenFileDialog();
 
