@@ -16,9 +16,9 @@ std::int32_t pageKeyCode(int flKey) {
     int fl;
     std::int32_t page;
   };
-  static constexpr Key kKeys[] = {{FL_Enter, 13}, {FL_KP_Enter, 13}, {FL_Tab, 9},     {FL_Escape, 27},
-                                  {FL_BackSpace, 8}, {FL_Delete, 46}, {FL_Left, 37},   {FL_Up, 38},
-                                  {FL_Right, 39},    {FL_Down, 40},   {FL_Home, 36},   {FL_End, 35},
+  static constexpr Key kKeys[] = {{FL_Enter, 13},    {FL_KP_Enter, 13}, {FL_Tab, 9},   {FL_Escape, 27},
+                                  {FL_BackSpace, 8}, {FL_Delete, 46},   {FL_Left, 37}, {FL_Up, 38},
+                                  {FL_Right, 39},    {FL_Down, 40},     {FL_Home, 36}, {FL_End, 35},
                                   {FL_Page_Up, 33},  {FL_Page_Down, 34}};
   for (const auto& key : kKeys)
     if (key.fl == flKey) return key.page;
@@ -72,8 +72,7 @@ int BrowserView::handle(int event) {
       return 1;
     }
     case FL_FOCUS:
-    case FL_UNFOCUS:
-      return 1;
+    case FL_UNFOCUS: return 1;
     case FL_KEYBOARD: {
       if (isTypedText()) {
         std::string text(Fl::event_text(), static_cast<std::size_t>(Fl::event_length()));
@@ -85,8 +84,7 @@ int BrowserView::handle(int event) {
       queueBrowserInput(box_, [code](toolkit::BrowserEngine& engine) { engine.pressKey(code); });
       return 1;
     }
-    default:
-      return Fl_Widget::handle(event);
+    default: return Fl_Widget::handle(event);
   }
 }
 

@@ -44,8 +44,7 @@ std::string chooserFilter(const std::string& dialogFilter) {
 std::optional<std::vector<std::string>> chooseFilesOnScreen(const toolkit::OpenFileInfo& dialog,
                                                             const std::function<void()>& shown) {
   Fl_File_Chooser chooser(nullptr, chooserFilter(dialog.filter).c_str(),
-                          dialog.multiSelect ? Fl_File_Chooser::MULTI : Fl_File_Chooser::SINGLE,
-                          dialog.title.c_str());
+                          dialog.multiSelect ? Fl_File_Chooser::MULTI : Fl_File_Chooser::SINGLE, dialog.title.c_str());
   if (dialog.filterIndex >= 1) chooser.filter_value(static_cast<int>(dialog.filterIndex) - 1);
   chooser.show();
   // Centred on the screen, where the person looks.

@@ -1,20 +1,20 @@
 #include "standin/interactive/main_window_view.h"
-
 #include "standin/interactive/browser_view.h"
 #include "standin/interactive/person_input.h"
 #include "standin/interactive/screen_pictures.h"
 
+// The window system last: X11's macros (None) would break the headers above.
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Input.H>
-#include <FL/fl_draw.H>  // after the toolkit's headers: it brings X11's macros
+#include <FL/fl_draw.H>
 
 namespace trenmoor::interactive {
 namespace {
 
 constexpr std::int64_t kRepaintIntervalMs = 40;  // pages are painted at most 25 times a second
-constexpr int kTextSize = 12;  // the window's labels fit one character in 12 pixels
+constexpr int kTextSize = 12;                    // the window's labels fit one character in 12 pixels
 
 // A picture box lies over what is beneath it: it takes the clicks that reach it.
 class PictureView final : public Fl_Box {
@@ -63,9 +63,8 @@ class PictureButtonView final : public Fl_Button {
     align(FL_ALIGN_INSIDE | FL_ALIGN_CENTER | FL_ALIGN_CLIP);
     clear_visible_focus();
     callback([](Fl_Widget* widget, void*) {
-      queueInput([name = static_cast<PictureButtonView*>(widget)->name_](toolkit::Toolkit& toolkit) {
-        toolkit.click(name);
-      });
+      queueInput(
+          [name = static_cast<PictureButtonView*>(widget)->name_](toolkit::Toolkit& toolkit) { toolkit.click(name); });
     });
   }
 
@@ -233,8 +232,8 @@ void MainWindowView::showCursorAt(int x, int y) {
   for (auto view = views_.rbegin(); view != views_.rend(); ++view) {
     const Fl_Widget& w = *view->widget;
     if (!w.visible() || !view->shown || x < w.x() || y < w.y() || x >= w.x() + w.w() || y >= w.y() + w.h()) continue;
-    ui::Cursor shape = view->browser ? view->browser->cursorAt(controls_.browserEngine(view->name), x, y)
-                                     : view->shown->cursor;
+    ui::Cursor shape =
+        view->browser ? view->browser->cursorAt(controls_.browserEngine(view->name), x, y) : view->shown->cursor;
     if (shape == ui::Cursor::NoEntry && noEntryCursor_) cursor(noEntryCursor_.get(), 7, 7);
     else cursor(shape == ui::Cursor::Hand ? FL_CURSOR_HAND : FL_CURSOR_DEFAULT);
     return;

@@ -1,22 +1,21 @@
 #include "standin/interactive/person_front_end.h"
-
-#include <FL/Fl.H>
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
-#include <utility>
-
 #include "standin/interactive/file_chooser.h"
 #include "standin/interactive/main_window_view.h"
 #include "standin/interactive/message_box_dialog.h"
 #include "standin/interactive/person_input.h"
 #include "standin/interactive/tray_icon.h"
 
-#include <FL/x.H>  // last: X11's macros would break the headers above
+// The window system last: X11's macros (None) would break the headers above.
+#include <FL/Fl.H>
+#include <FL/x.H>
 #include <X11/Xlib.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <utility>
 
 namespace trenmoor::interactive {
 namespace {
@@ -102,8 +101,9 @@ std::int64_t PersonFrontEnd::sync() {
   if (!mainView_ && controls && desktop.isVisible(window->windowHandle()))
     mainView_ = std::make_unique<MainWindowView>(*window, *controls, [this](const std::string& d) { screenNote(d); });
   // Pages are repainted by the real clock, whatever clock the program runs on.
-  const auto realMs = std::chrono::duration_cast<std::chrono::milliseconds>(
-                          std::chrono::steady_clock::now().time_since_epoch()).count();
+  const auto realMs =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+          .count();
   std::int64_t repaintDue = mainView_ ? mainView_->sync(desktop.eventsRun(), realMs) : -1;
   // 2. Message boxes that were answered close.
   std::erase_if(boxes_, [&toolkit](const auto& dialog) {

@@ -38,7 +38,8 @@ std::span<const std::uint8_t> iconImage(std::span<const std::uint8_t> bytes, int
     const std::size_t offset = little(bytes, entry + 12, 4);
     if (offset > bytes.size() || length > bytes.size() - offset) continue;
     const bool fits = size <= wanted, bestFits = !best.empty() && bestSize <= wanted;
-    const bool better = best.empty() || (fits && (!bestFits || size > bestSize)) || (!fits && !bestFits && size < bestSize);
+    const bool better =
+        best.empty() || (fits && (!bestFits || size > bestSize)) || (!fits && !bestFits && size < bestSize);
     if (better) {
       best = bytes.subspan(offset, length);
       bestSize = size;

@@ -1,9 +1,8 @@
 #include "standin/interactive/tray_icon.h"
-
-// The toolkit's headers come before X11's, whose macros (None) would break them.
 #include "standin/interactive/person_input.h"
 #include "standin/interactive/screen_pictures.h"
 
+// The window system last: X11's macros (None) would break the headers above.
 #include <FL/Fl.H>
 #include <FL/fl_draw.H>
 #include <FL/x.H>
@@ -42,7 +41,8 @@ void askToDock(Window manager, Window icon) {
 // The icon's window: a click on it is a mouse action on the tray icon.
 class IconWindow final : public Fl_Window {
  public:
-  IconWindow(int w, int h, Fl_RGB_Image* image, const std::string& text) : Fl_Window(w, h), image_(image), text_(text) {}
+  IconWindow(int w, int h, Fl_RGB_Image* image, const std::string& text)
+      : Fl_Window(w, h), image_(image), text_(text) {}
   void draw() override {
     fl_rectf(0, 0, w(), h(), FL_BACKGROUND_COLOR);
     if (image_) image_->draw((h() - image_->w()) / 2, (h() - image_->h()) / 2);
@@ -56,8 +56,8 @@ class IconWindow final : public Fl_Window {
     if (event == FL_PUSH) return 1;
     if (event != FL_RELEASE) return Fl_Window::handle(event);
     ui::TrayAction action = Fl::event_button() == FL_RIGHT_MOUSE ? ui::TrayAction::RightButtonUp
-                            : Fl::event_clicks()                ? ui::TrayAction::LeftDoubleClick
-                                                                : ui::TrayAction::LeftButtonUp;
+                            : Fl::event_clicks()                 ? ui::TrayAction::LeftDoubleClick
+                                                                 : ui::TrayAction::LeftButtonUp;
     queueInput([action](toolkit::Toolkit& toolkit) { toolkit.trayEvent(action); });
     return 1;
   }
@@ -95,7 +95,8 @@ void TrayIcon::show(const ui::Picture& icon, const std::string& tip) {
     absenceSaid_ = true;
     std::fprintf(stderr, "trenmoor: this desktop has no notification area; the tray icon is shown as a small window\n");
   }
-  auto window = std::make_unique<IconWindow>(kStandInWidth, kStandInHeight, image_.get(), tip_ + "\n(click to restore)");
+  auto window =
+      std::make_unique<IconWindow>(kStandInWidth, kStandInHeight, image_.get(), tip_ + "\n(click to restore)");
   window->position(Fl::w() - kStandInWidth - 8, Fl::h() - kStandInHeight - 8);
   window->copy_label(tip_.c_str());
   window->show();

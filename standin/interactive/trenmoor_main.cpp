@@ -3,7 +3,9 @@
 //   By default the cloud-disk site is the stand-in site with the demo's description, inside the
 //   program; --site serves another description, --network sends the browser box to the real
 //   network. --virtual-clock lets waits that find nothing to do take no time (for tests), and
-//   --trace prints what the program showed, one line per event.
+//   --trace prints what the program showed and what the site answered and recorded, one line
+//   per event.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -16,6 +18,8 @@
 #include "standin/interactive/demo_site.h"
 #include "standin/interactive/person_front_end.h"
 #include "standin/site/site.h"
+#include "standin/site/site_record.h"
+#include "standin/toolkit/toolkit_standin.h"
 
 namespace {
 
@@ -49,6 +53,25 @@ std::optional<Options> readOptions(int argc, char** argv) {
   return options;
 }
 
+// The site's handler, noting in the trace each request it answers and each record it adds
+// ("site GET /s/1aBcD", "site record saved 1aBcD to ..."), on the user-interface thread.
+browser::SiteHandler tracedSite(const site::Site& cloudDisk, desktop::Desktop& desktop) {
+  auto linesNoted = std::make_shared<std::size_t>(0);
+  return [&cloudDisk, &desktop, linesNoted, respond = cloudDisk.handler()](const browser::SiteRequest& request) {
+    browser::SiteResponse response = respond(request);
+    std::vector<std::string> notes{request.method + " " + request.path};
+    const auto records = site::recordLines(cloudDisk.records());
+    std::size_t line = 0;
+    for (std::size_t start = 0, end; (end = records.find('\n', start)) != std::string::npos; start = end + 1, ++line)
+      if (line >= *linesNoted) notes.push_back("record " + records.substr(start, end - start));
+    *linesNoted = std::max(*linesNoted, line);
+    desktop.post([notes] {
+      for (const auto& note : notes) toolkit::Toolkit::current().note("site", note);
+    });
+    return response;
+  };
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -71,7 +94,8 @@ int main(int argc, char** argv) {
     auto parsed = options->sitePath.empty() ? site::parseSiteDescription(interactive::bundledSiteDescription())
                                             : site::readSiteDescription(options->sitePath);
     if (!parsed.ok()) {
-      std::fprintf(stderr, "trenmoor: %s: %s\n", options->sitePath.empty() ? "the bundled site" : options->sitePath.c_str(),
+      std::fprintf(stderr, "trenmoor: %s: %s\n",
+                   options->sitePath.empty() ? "the bundled site" : options->sitePath.c_str(),
                    parsed.error->text().c_str());
       return 2;
     }
@@ -86,7 +110,8 @@ int main(int argc, char** argv) {
   std::unique_ptr<site::Site> cloudDisk;
   if (description) {
     cloudDisk = std::make_unique<site::Site>(std::move(*description));
-    browsers.network().addSite(site::kSiteHost, cloudDisk->handler());
+    browsers.network().addSite(site::kSiteHost,
+                               options->trace ? tracedSite(*cloudDisk, desktop) : cloudDisk->handler());
   }
 
   interactive::PersonFrontEnd person(options->trace ? interactive::Trace::On : interactive::Trace::Off);

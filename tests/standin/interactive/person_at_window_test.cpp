@@ -3,15 +3,15 @@
 // on the virtual clock (its waits take no time) and prints what it showed (--trace), which the
 // test follows; screenshots are taken at two points.
 #include <gtest/gtest.h>
-
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -19,7 +19,8 @@
 
 #include "x_screen.h"
 
-#include <X11/Xlib.h>  // last: its macros would break the headers above
+// Last: X11's macros (None) would break the headers above.
+#include <X11/Xlib.h>
 
 extern char** environ;
 
@@ -28,6 +29,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
+struct Point {
+  int x, y;
+};
+// Where the site's login page puts its account and password inputs and its button, in the
+// browser box (as the page is laid out in the box's 620 x 358 pixels).
+constexpr Point kAccountInput{120, 54}, kPasswordInput{120, 97}, kLoginButton{29, 140};
 
 // The program with its trace read line by line.
 class RunningProgram {
@@ -72,7 +79,8 @@ class RunningProgram {
         trace_ += line + "\n";
         if (line.find(text) != std::string::npos) return line;
       }
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
       pollfd wait{output_, POLLIN, 0};
       if (left.count() <= 0 || poll(&wait, 1, static_cast<int>(left.count())) <= 0) return {};
       char buffer[4096];
@@ -82,10 +90,15 @@ class RunningProgram {
     }
   }
   const std::string& trace() const { return trace_; }
-  // The exit status of the first program; -1 when it did not end.
-  int exitCode() {
+  // The exit status of the first program; -1 when it did not end within `seconds`.
+  int exitCode(int seconds = 10) {
+    const int ended = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));  // readable once it ends
+    if (ended < 0) return -1;
+    pollfd wait{ended, POLLIN, 0};
+    const bool gone = poll(&wait, 1, seconds * 1000) == 1;
+    close(ended);
     int status = 0;
-    if (pid_ <= 0 || waitpid(pid_, &status, 0) != pid_) return -1;
+    if (!gone || waitpid(pid_, &status, 0) != pid_) return -1;
     pid_ = -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
@@ -123,8 +136,22 @@ class PersonAtWindow : public ::testing::Test {
   bool clickAt(int x, int y) {
     return screen_->xdotool({"mousemove", std::to_string(50 + x), std::to_string(50 + y), "click", "1"});
   }
-  Rgb pixel(const std::vector<Rgb>& shot, int x, int y) { return shot.at(static_cast<std::size_t>((50 + y) * XScreen::kWidth + 50 + x)); }
-  std::size_t count(const std::vector<Rgb>& shot, Rgb colour) { return static_cast<std::size_t>(std::count(shot.begin(), shot.end(), colour)); }
+  Rgb pixel(const std::vector<Rgb>& shot, int x, int y) {
+    return shot.at(static_cast<std::size_t>((50 + y) * XScreen::kWidth + 50 + x));
+  }
+  std::size_t count(const std::vector<Rgb>& shot, Rgb colour) {
+    return static_cast<std::size_t>(std::count(shot.begin(), shot.end(), colour));
+  }
+  // Dark (text) pixels in a rectangle of the client area.
+  std::size_t darkPixels(const std::vector<Rgb>& shot, int left, int top, int right, int bottom) {
+    std::size_t dark = 0;
+    for (int y = top; y < bottom; ++y)
+      for (int x = left; x < right; ++x) {
+        const Rgb p = pixel(shot, x, y);
+        dark += p.r < 80 && p.g < 80 && p.b < 80;
+      }
+    return dark;
+  }
 
   fs::path folder_;
   std::unique_ptr<XScreen> screen_;
@@ -145,14 +172,23 @@ TEST_F(PersonAtWindow, LogsInImportsAListAndRunsItToTheCompletionMessage) {
   auto first = screen_->capture();
   EXPECT_TRUE(screen_->saveCapture(shots + "/1-welcome.png"));
   ASSERT_FALSE(first.empty());
-  EXPECT_EQ(pixel(first, 3, 3), (Rgb{30, 90, 170}));       // header
-  EXPECT_EQ(pixel(first, 10, 140), (Rgb{240, 244, 250}));  // welcome picture
+  EXPECT_EQ(pixel(first, 3, 3), (Rgb{30, 90, 170}));             // header
+  EXPECT_EQ(pixel(first, 10, 140), (Rgb{240, 244, 250}));        // welcome picture
   EXPECT_EQ(pixel(first, 6 + 3, 96 + 3), (Rgb{40, 120, 200}));   // login, enabled
   EXPECT_NE(pixel(first, 88 + 3, 96 + 3), (Rgb{40, 120, 200}));  // addfile, disabled
 
-  // 2. Login: the site's login page in the browser box.
+  // 2. Login: the site's login page in the browser box, filled in by clicking and typing.
   ASSERT_TRUE(clickAt(6 + 38, 96 + 12));
   ASSERT_NE(program.waitFor("screen page"), "") << program.trace();
+  // (The page's inputs as the page lays them out inside the box at 6, 128.)
+  ASSERT_TRUE(clickAt(6 + kAccountInput.x, 128 + kAccountInput.y));
+  ASSERT_TRUE(screen_->xdotool({"type", "demo"}));
+  ASSERT_TRUE(clickAt(6 + kPasswordInput.x, 128 + kPasswordInput.y));
+  ASSERT_TRUE(screen_->xdotool({"type", "demo123"}));
+  ASSERT_TRUE(clickAt(6 + kLoginButton.x, 128 + kLoginButton.y));
+  ASSERT_NE(program.waitFor("site POST /login"), "") << program.trace();
+  ASSERT_NE(program.waitFor("screen page"), "") << program.trace();  // the user's disk
+
   // 3. The delay typed into its box (select all, then the new text).
   ASSERT_TRUE(clickAt(308 + 18, 96 + 12));
   ASSERT_TRUE(screen_->xdotool({"key", "ctrl+a", "type", "1"}));
@@ -171,11 +207,14 @@ TEST_F(PersonAtWindow, LogsInImportsAListAndRunsItToTheCompletionMessage) {
 
   // 5. Start: the run goes through the link to the completion message.
   ASSERT_TRUE(clickAt(468 + 38, 96 + 12));
+  EXPECT_NE(program.waitFor("site record"), "") << program.trace();
+  EXPECT_NE(program.trace().find("saved 1aBcD to 我的资源 (_disk_id_14) by demo: 电影.mkv"), std::string::npos);
   ASSERT_NE(program.waitFor("screen box \"提示信息\" shown"), "") << program.trace();
   EXPECT_NE(program.trace().find("text=\"转存完成！\""), std::string::npos);
   auto second = screen_->capture();
   EXPECT_TRUE(screen_->saveCapture(shots + "/2-completed.png"));
-  EXPECT_GT(count(second, Rgb{30, 90, 200}), 200u);         // the message box's information badge
+  EXPECT_GT(count(second, Rgb{30, 90, 200}), 200u);               // the message box's information badge
+  EXPECT_GT(darkPixels(second, 6, 128, 306, 248), 100u);          // the page's text in the browser box
   EXPECT_NE(pixel(second, 468 + 3, 96 + 3), (Rgb{40, 150, 80}));  // start greyed while running
 
   // 6. OK: the program starts itself again for real and ends.
@@ -196,8 +235,8 @@ TEST_F(PersonAtWindow, AMinimisedWindowGoesToTheTrayAndAClickThereBringsItBackCe
   ASSERT_NE(program.waitFor("tray icon added"), "") << program.trace();
   ASSERT_NE(program.waitFor("screen tray stand-in shown"), "") << program.trace();
   EXPECT_GT(count(screen_->capture(), Rgb{255, 200, 60}), 20u);  // the icon's gold, the window being hidden
-  ASSERT_TRUE(screen_->xdotool({"mousemove", std::to_string(XScreen::kWidth - 40), std::to_string(XScreen::kHeight - 28),
-                                "click", "1"}));
+  ASSERT_TRUE(screen_->xdotool(
+      {"mousemove", std::to_string(XScreen::kWidth - 40), std::to_string(XScreen::kHeight - 28), "click", "1"}));
   ASSERT_NE(program.waitFor("window restored at 192,124"), "") << program.trace();  // centred on 1024 x 768
   ASSERT_NE(program.waitFor("tray icon removed"), "") << program.trace();
 }

@@ -65,8 +65,8 @@ std::unique_ptr<XScreen> XScreen::start(const std::string& folder, std::string& 
   const std::string size = std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24";
   std::unique_ptr<XScreen> screen(new XScreen);
   screen->server_ = spawn({"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", size, "-fbdir", folder,
-                          "-nolisten", "tcp", "-noreset"},
-                         &actions, {});
+                           "-nolisten", "tcp", "-noreset"},
+                          &actions, {});
   posix_spawn_file_actions_destroy(&actions);
   close(ready[1]);
   std::string number;
@@ -104,8 +104,10 @@ std::vector<Rgb> XScreen::capture() const {
   pixels.reserve(static_cast<std::size_t>(kWidth) * kHeight);
   for (int y = 0; y < kHeight; ++y) {
     for (int x = 0; x < kWidth; ++x) {
-      const char* p = bytes.data() + start + static_cast<std::size_t>(y) * bytesPerLine + static_cast<std::size_t>(x) * 4;
-      pixels.push_back({static_cast<std::uint8_t>(p[2]), static_cast<std::uint8_t>(p[1]), static_cast<std::uint8_t>(p[0])});
+      const char* p =
+          bytes.data() + start + static_cast<std::size_t>(y) * bytesPerLine + static_cast<std::size_t>(x) * 4;
+      pixels.push_back(
+          {static_cast<std::uint8_t>(p[2]), static_cast<std::uint8_t>(p[1]), static_cast<std::uint8_t>(p[0])});
     }
   }
   return pixels;
