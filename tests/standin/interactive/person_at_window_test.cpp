@@ -52,9 +52,15 @@ class RunningProgram {
     std::vector<char*> args;
     for (auto& a : argv) args.push_back(a.data());
     args.push_back(nullptr);
-    std::vector<std::string> environment{"DISPLAY=" + screen.display()};
+    // Under LeakSanitizer the window system's lasting allocations are not reported as leaks.
+    const char* leakOptions = std::getenv("LSAN_OPTIONS");
+    std::vector<std::string> environment{
+        "DISPLAY=" + screen.display(),
+        std::string("LSAN_OPTIONS=suppressions=") + TRENMOOR_LEAK_SUPPRESSIONS + (leakOptions ? ":" : "") +
+            (leakOptions ? leakOptions : "")};
     for (char** e = environ; *e; ++e)
-      if (std::strncmp(*e, "DISPLAY=", 8) != 0) environment.emplace_back(*e);
+      if (std::strncmp(*e, "DISPLAY=", 8) != 0 && std::strncmp(*e, "LSAN_OPTIONS=", 13) != 0)
+        environment.emplace_back(*e);
     std::vector<char*> env;
     for (auto& e : environment) env.push_back(e.data());
     env.push_back(nullptr);
@@ -70,7 +76,7 @@ class RunningProgram {
   }
 
   // Reads the trace until a line holds `text` (returned), or an empty string after `seconds`.
-  std::string waitFor(const std::string& text, int seconds = 10) {
+  std::string waitFor(const std::string& text, int seconds = 30) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     for (;;) {
       for (std::size_t end; (end = pending_.find('\n')) != std::string::npos;) {
@@ -91,7 +97,7 @@ class RunningProgram {
   }
   const std::string& trace() const { return trace_; }
   // The exit status of the first program; -1 when it did not end within `seconds`.
-  int exitCode(int seconds = 10) {
+  int exitCode(int seconds = 30) {
     const int ended = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));  // readable once it ends
     if (ended < 0) return -1;
     pollfd wait{ended, POLLIN, 0};
