@@ -56,7 +56,6 @@ PersonFrontEnd::~PersonFrontEnd() {
 }
 
 void PersonFrontEnd::start() {
-  started_ = true;
   toolkit::Toolkit::current().setFrontEnd(this);
   if (wakePipe_[0] >= 0) Fl::add_fd(wakePipe_[0], FL_READ, drainWakePipe);
   // The program's texts are Chinese: a font that has them.

@@ -55,7 +55,6 @@ class PersonFrontEnd final : public toolkit::FrontEnd, public desktop::ExternalE
   std::unique_ptr<TrayIcon> tray_;
   std::vector<std::string> seen_;  // drawn, to be noted once it is on the screen
   int wakePipe_[2] = {-1, -1};
-  bool started_ = false;
 };
 
 }  // namespace trenmoor::interactive
