@@ -80,10 +80,10 @@ void Browser::buildWindows(win::HWND parent) {
 }
 
 // The document window's size shows the page; the box's nested windows fill the box.
-std::optional<html::ViewSize> Browser::viewSize(const html::Document&) {
+std::optional<html::ViewArea> Browser::viewArea(const html::Document&) {
   auto rect = desktop_.rect(server_);
   if (!rect) return std::nullopt;
-  return html::ViewSize{rect->width(), rect->height()};
+  return html::ViewArea{rect->left, rect->top, rect->width(), rect->height()};
 }
 
 void Browser::navigate(std::string_view address) {

@@ -9,7 +9,7 @@ namespace trenmoor::html {
 
 DialogAnswer DocumentHost::showDialog(Document&, const DialogRequest& request) { return showDialogBox(request); }
 
-std::optional<ViewSize> DocumentHost::viewSize(const Document&) { return std::nullopt; }
+std::optional<ViewArea> DocumentHost::viewArea(const Document&) { return std::nullopt; }
 
 void DocumentHost::loadImage(Document&, Element&, std::u16string_view) {}
 

@@ -510,17 +510,27 @@ PageLayout::PageLayout(Document& page) : page_(page) {}
 PageLayout::~PageLayout() = default;
 
 PageSize PageLayout::viewport() {
+  const PageRect area = screenArea();
+  return {area.width, area.height};
+}
+
+PageRect PageLayout::screenArea() {
   if (Element* frame = page_.frameOwner(); frame && frame->document() && frame->document() != &page_) {
-    if (auto box = frame->document()->layout().box(*frame)) {
-      return {std::max(0, box->border.width - box->borderLeft - box->borderRight),
-              std::max(0, box->border.height - box->borderTop - box->borderBottom)};
-    }
-    return {};
+    PageLayout& outer = frame->document()->layout();
+    auto box = outer.box(*frame);
+    if (!box) return {};
+    const PageRect around = outer.screenArea();
+    const bool scrolls = !box->inFixedLayer;
+    return {around.left + box->border.left + box->borderLeft - (scrolls ? outer.scrollLeft() : 0),
+            around.top + box->border.top + box->borderTop - (scrolls ? outer.scrollTop() : 0),
+            std::max(0, box->border.width - box->borderLeft - box->borderRight),
+            std::max(0, box->border.height - box->borderTop - box->borderBottom)};
   }
   if (DocumentHost* host = page_.host()) {
-    if (auto size = host->viewSize(page_)) return {std::max(0, size->width), std::max(0, size->height)};
+    if (auto area = host->viewArea(page_))
+      return {area->left, area->top, std::max(0, area->width), std::max(0, area->height)};
   }
-  return kDefaultViewport;
+  return {0, 0, kDefaultViewport.width, kDefaultViewport.height};
 }
 
 PageLayout::Engine& PageLayout::current() {

@@ -68,6 +68,8 @@ class PageLayout {
   Element* elementAtClientPoint(std::int32_t x, std::int32_t y);
 
   PageSize viewport();
+  // The viewport's place on the screen (a frame's lies inside its page's).
+  PageRect screenArea();
   // The laid-out page's size, at least the viewport's.
   PageSize scrollSize();
   std::int32_t scrollLeft();

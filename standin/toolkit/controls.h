@@ -110,6 +110,7 @@ class BrowserBoxControl : public ControlBase<ui::BrowserBox> {
   std::int32_t readyState() const override;
   ComObject document() const { return engine_ ? engine_->document() : ComObject(); }
   BrowserEngine* engine() const { return engine_.get(); }
+  PagePicture picture() const { return engine_ ? engine_->paint() : PagePicture{}; }
 
  private:
   std::unique_ptr<BrowserEngine> engine_;

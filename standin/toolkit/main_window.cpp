@@ -155,6 +155,11 @@ class MainWindowImpl final : public ui::ApplicationWindow, public MainWindowCont
     return box ? box->engine() : nullptr;
   }
 
+  PagePicture browserPicture(const std::string& name) const override {
+    auto it = controls_.find(name);
+    auto* box = it == controls_.end() ? nullptr : dynamic_cast<BrowserBoxControl*>(it->second.control);
+    return box && !gone_ ? box->picture() : PagePicture{};
+  }
   void raiseTrayEvent(ui::TrayAction action) override {
     if (tray_ && !gone_) {
       auto handler = tray_;

@@ -1,8 +1,10 @@
 #include "standin/toolkit/toolkit_standin.h"
 
 #include <algorithm>
+#include <fstream>
 
 #include "standin/desktop/desktop.h"
+#include "standin/imaging/picture_codec.h"
 
 namespace trenmoor::toolkit {
 
@@ -144,6 +146,18 @@ bool Toolkit::pressKeyInPage(const std::string& browserBox, const std::string& e
   return pressKeyIn(pageElement(mainWindow_, browserBox, elementId), keyCode);
 }
 
+bool Toolkit::saveSnapshot(const std::string& browserBox, const std::string& path) const {
+  auto* controls = controlsOf(mainWindow_);
+  if (!controls) return false;
+  PagePicture picture = controls->browserPicture(browserBox);
+  if (picture.rgb.empty()) return false;
+  const std::vector<std::uint8_t> png =
+      imaging::encodePicture({picture.width, picture.height, std::move(picture.rgb)}, imaging::Encoding::Png);
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  return !png.empty() && file.good();
+}
+
 bool enterValue(const ComObject& element, const Text& value) {
   if (element.empty()) return false;
   element.call("focus");
@@ -184,6 +198,12 @@ bool Toolkit::selectInPage(const std::string& browserBox, const std::string& ele
 
 bool Toolkit::pageHasElement(const std::string& browserBox, const std::string& elementId) const {
   return !pageElement(mainWindow_, browserBox, elementId).empty();
+}
+
+std::optional<std::string> Toolkit::pageValue(const std::string& browserBox, const std::string& elementId) const {
+  ComObject element = pageElement(mainWindow_, browserBox, elementId);
+  if (element.empty()) return std::nullopt;
+  return ansiToUtf8(element.getText("value"));
 }
 
 namespace {

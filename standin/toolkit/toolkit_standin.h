@@ -145,6 +145,11 @@ class Toolkit {
   // handler cancels by returning false. False when refused or there is no such element.
   bool selectInPage(const std::string& browserBox, const std::string& elementId, std::int32_t from, std::int32_t to);
   bool pageHasElement(const std::string& browserBox, const std::string& elementId) const;
+  // The value of the element with this id (UTF-8); nullopt when there is no such element.
+  std::optional<std::string> pageValue(const std::string& browserBox, const std::string& elementId) const;
+  // Saves the browser box's page as painted to a PNG file. False when there is no such box, it
+  // shows nothing, or the file cannot be written.
+  bool saveSnapshot(const std::string& browserBox, const std::string& path) const;
   // Answers the message box with this id (0: the newest open one). False when there is none
   // or the box has no such button.
   bool answerMessageBox(ui::MessageBoxResult result, std::uint64_t id = 0);
@@ -218,6 +223,8 @@ class MainWindowControls {
   virtual void raiseTrayEvent(ui::TrayAction action) = 0;
   // The page shown in the named browser box; empty when there is none.
   virtual ComObject browserDocument(const std::string& name) const = 0;
+  // The named browser box's page as painted (empty when there is none or nothing is shown).
+  virtual PagePicture browserPicture(const std::string& name) const = 0;
   virtual bool userClose() = 0;
 
   // What an interactive front-end draws: the title (UTF-8), the controls in the order they were

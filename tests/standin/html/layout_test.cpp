@@ -14,12 +14,12 @@ namespace {
 // A host that shows its pages in an area of a size the test sets.
 class SizedHost final : public DocumentHost {
  public:
-  ViewSize size{400, 300};
+  ViewArea size{0, 0, 400, 300};
   void navigate(Document&, const NavigationRequest&) override {}
   void loadFrame(Document&, Element&, std::u16string_view) override {}
   std::u16string cookies(std::u16string_view) override { return {}; }
   bool setCookie(std::u16string_view, std::u16string_view) override { return false; }
-  std::optional<ViewSize> viewSize(const Document&) override { return size; }
+  std::optional<ViewArea> viewArea(const Document&) override { return size; }
 };
 
 constexpr std::string_view kPositioned =
@@ -123,7 +123,7 @@ TEST(Layout, ViewportFollowsTheHostAndLayoutIsLazy) {
   EXPECT_EQ(page->layout().layoutsBuilt(), 0u);
   EXPECT_EQ(doc.getObject("documentElement").getNumber("clientWidth"), 400);
   EXPECT_EQ(byId(doc, "d").getNumber("offsetWidth"), 200);
-  host.size = {600, 300};
+  host.size = {0, 0, 600, 300};
   EXPECT_EQ(doc.getObject("documentElement").getNumber("clientWidth"), 600);
   EXPECT_EQ(byId(doc, "d").getNumber("offsetWidth"), 300);
   EXPECT_EQ(page->layout().layoutsBuilt(), 2u);
@@ -131,7 +131,7 @@ TEST(Layout, ViewportFollowsTheHostAndLayoutIsLazy) {
 
 TEST(Layout, PaintsBoxesAndTextAtTheScrollPosition) {
   SizedHost host;
-  host.size = {200, 100};
+  host.size = {0, 0, 200, 100};
   Ref<Document> page = loadPage(
       "<body style='margin:0'><div style='position:absolute; left:20px; top:10px; width:30px; height:20px; "
       "background-color:#ff0000'></div><div style='position:absolute; left:100px; top:50px; font-size:20px'>"
