@@ -136,9 +136,16 @@ class MainWindowImpl final : public ui::ApplicationWindow, public MainWindowCont
     return it->second.state();
   }
   ComObject browserDocument(const std::string& name) const override {
-    auto it = controls_.find(name);
-    auto* box = it == controls_.end() ? nullptr : dynamic_cast<BrowserBoxControl*>(it->second.control);
-    return box && !gone_ ? box->document() : ComObject();
+    auto* box = liveBrowserBox(name);
+    return box ? box->document() : ComObject();
+  }
+  PagePicture browserPicture(const std::string& name) const override {
+    auto* box = liveBrowserBox(name);
+    return box ? box->picture() : PagePicture{};
+  }
+  BrowserEngine* browserEngine(const std::string& name) const override {
+    auto* box = liveBrowserBox(name);
+    return box ? box->engine() : nullptr;
   }
   std::string title() const override { return title_; }
   std::vector<std::string> controlNames() const override { return order_; }
@@ -148,17 +155,6 @@ class MainWindowImpl final : public ui::ApplicationWindow, public MainWindowCont
     if (auto* box = dynamic_cast<PictureBoxControl*>(it->second.control)) return &box->picture();
     if (auto* button = dynamic_cast<PictureButtonControl*>(it->second.control)) return &button->picture();
     return nullptr;
-  }
-  BrowserEngine* browserEngine(const std::string& name) const override {
-    auto it = controls_.find(name);
-    auto* box = it == controls_.end() ? nullptr : dynamic_cast<BrowserBoxControl*>(it->second.control);
-    return box ? box->engine() : nullptr;
-  }
-
-  PagePicture browserPicture(const std::string& name) const override {
-    auto it = controls_.find(name);
-    auto* box = it == controls_.end() ? nullptr : dynamic_cast<BrowserBoxControl*>(it->second.control);
-    return box && !gone_ ? box->picture() : PagePicture{};
   }
   void raiseTrayEvent(ui::TrayAction action) override {
     if (tray_ && !gone_) {
@@ -186,6 +182,13 @@ class MainWindowImpl final : public ui::ApplicationWindow, public MainWindowCont
     ui::Control* control;
     std::function<ControlState()> state;
   };
+
+  // The named browser box while the window lives; null otherwise.
+  BrowserBoxControl* liveBrowserBox(const std::string& name) const {
+    auto it = controls_.find(name);
+    auto* box = it == controls_.end() ? nullptr : dynamic_cast<BrowserBoxControl*>(it->second.control);
+    return gone_ ? nullptr : box;
+  }
 
   desktop::Rect screenRect(ui::Place place) const {
     auto outer = Desktop::current().rect(window_).value_or(desktop::Rect{});
