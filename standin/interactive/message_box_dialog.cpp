@@ -14,12 +14,12 @@ namespace {
 
 constexpr int kMargin = 16, kIconSize = 32, kButtonWidth = 80, kButtonHeight = 26, kTextSize = 14;
 
-struct ButtonSpec {
+struct ButtonFace {
   ui::MessageBoxResult result;
   const char* label;
 };
 
-std::vector<ButtonSpec> buttonsOf(ui::MessageBoxButtons buttons) {
+std::vector<ButtonFace> buttonsOf(ui::MessageBoxButtons buttons) {
   using B = ui::MessageBoxButtons;
   using R = ui::MessageBoxResult;
   switch (buttons) {
@@ -33,33 +33,33 @@ std::vector<ButtonSpec> buttonsOf(ui::MessageBoxButtons buttons) {
 
 // The icon's sign and colour, drawn as a round badge; none for a box without an icon. (X11's
 // headers make "None" a macro, so that value is left to the default.)
-struct IconSpec {
+struct IconBadgeLook {
   const char* sign;
   Fl_Color colour;
 };
-std::optional<IconSpec> iconOf(ui::MessageBoxIcon icon) {
+std::optional<IconBadgeLook> iconOf(ui::MessageBoxIcon icon) {
   switch (icon) {
-    case ui::MessageBoxIcon::Information: return IconSpec{"i", fl_rgb_color(30, 90, 200)};
-    case ui::MessageBoxIcon::Question: return IconSpec{"?", fl_rgb_color(30, 90, 200)};
-    case ui::MessageBoxIcon::Warning: return IconSpec{"!", fl_rgb_color(230, 160, 20)};
-    case ui::MessageBoxIcon::Error: return IconSpec{"X", fl_rgb_color(200, 30, 30)};
+    case ui::MessageBoxIcon::Information: return IconBadgeLook{"i", fl_rgb_color(30, 90, 200)};
+    case ui::MessageBoxIcon::Question: return IconBadgeLook{"?", fl_rgb_color(30, 90, 200)};
+    case ui::MessageBoxIcon::Warning: return IconBadgeLook{"!", fl_rgb_color(230, 160, 20)};
+    case ui::MessageBoxIcon::Error: return IconBadgeLook{"X", fl_rgb_color(200, 30, 30)};
     default: return std::nullopt;
   }
 }
 
 class IconBadge final : public Fl_Box {
  public:
-  IconBadge(int x, int y, IconSpec spec) : Fl_Box(x, y, kIconSize, kIconSize), spec_(spec) {}
+  IconBadge(int x, int y, IconBadgeLook look) : Fl_Box(x, y, kIconSize, kIconSize), look_(look) {}
   void draw() override {
-    fl_color(spec_.colour);
+    fl_color(look_.colour);
     fl_pie(x(), y(), w(), h(), 0, 360);
     fl_color(FL_WHITE);
     fl_font(FL_HELVETICA_BOLD, 20);
-    fl_draw(spec_.sign, x(), y(), w(), h(), FL_ALIGN_CENTER);
+    fl_draw(look_.sign, x(), y(), w(), h(), FL_ALIGN_CENTER);
   }
 
  private:
-  IconSpec spec_;
+  IconBadgeLook look_;
 };
 
 // The text as lines for the screen: "\r\n" and "\r" break lines as "\n" does.
