@@ -7,7 +7,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_TARGETS = link_list page registry text_files
 JOBS       ?= $(shell nproc)
 
-.PHONY: deps build test demo bench asan fuzz clean
+.PHONY: deps build test demo run bench asan fuzz clean
 
 deps:
 	@./scripts/install-deps.sh
@@ -21,6 +21,10 @@ test: build
 
 demo: build
 	@./scripts/demo.sh $(BUILD)
+
+# The program in a window, for a person (needs an X display).
+run: build
+	@$(BUILD)/bin/trenmoor
 
 bench: build
 	@for b in $$(find $(BUILD)/bench -type f -name "bench_*" -perm -u+x | sort); do echo "== $$b"; $$b; done

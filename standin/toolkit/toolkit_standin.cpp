@@ -70,6 +70,7 @@ void Toolkit::reset() {
   boxes_.clear();
   trayIconShown_ = false;
   trayTip_.clear();
+  trayIcon_ = {};
   shutdownRoutines_.clear();
 }
 

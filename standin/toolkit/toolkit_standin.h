@@ -160,6 +160,7 @@ class Toolkit {
   ui::ApplicationWindow* mainWindow() const { return mainWindow_; }
   bool trayIconShown() const { return trayIconShown_; }
   std::string trayTip() const { return trayTip_; }
+  const ui::Picture& trayIcon() const { return trayIcon_; }
 
   // --- used by the toolkit's own parts ---------------------------------------------------
   struct OpenBox {
@@ -173,9 +174,10 @@ class Toolkit {
   OpenBox& openBox(MessageBoxInfo info);
   void closeBox(std::uint64_t id);
   const OpenBox* findBox(std::uint64_t id) const;
-  void setTray(bool shown, std::string tip) {
+  void setTray(bool shown, std::string tip, ui::Picture icon = {}) {
     trayIconShown_ = shown;
     trayTip_ = std::move(tip);
+    trayIcon_ = std::move(icon);
   }
   void addShutdownRoutine(std::function<void()> routine) { shutdownRoutines_.push_back(std::move(routine)); }
   // Runs the registered shut-down routines once (later calls find none left).
@@ -203,9 +205,13 @@ class Toolkit {
   std::uint64_t nextBoxId_ = 1;
   bool trayIconShown_ = false;
   std::string trayTip_;
+  ui::Picture trayIcon_;
   std::vector<std::function<void()>> shutdownRoutines_;
   int eventLoopDepth_ = 0;
 };
+
+// The main window's outer frame and caption around its client area, in pixels.
+inline constexpr std::int32_t kFrameLeft = 3, kFrameTop = 26, kFrameRight = 3, kFrameBottom = 3;
 
 // The main window's side that user actions and inspection reach.
 class MainWindowControls {
@@ -220,6 +226,14 @@ class MainWindowControls {
   // The named browser box's page as painted (empty when there is none or nothing is shown).
   virtual PagePicture browserPicture(const std::string& name) const = 0;
   virtual bool userClose() = 0;
+
+  // What an interactive front-end draws: the title (UTF-8), the controls in the order they were
+  // made (a later one lies above an earlier one), a control's picture (null for a control without
+  // one) and a browser box's engine (null when it has none).
+  virtual std::string title() const = 0;
+  virtual std::vector<std::string> controlNames() const = 0;
+  virtual const ui::Picture* pictureOf(const std::string& name) const = 0;
+  virtual BrowserEngine* browserEngine(const std::string& name) const = 0;
 };
 
 }  // namespace trenmoor::toolkit
