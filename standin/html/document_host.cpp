@@ -11,6 +11,12 @@ DialogAnswer DocumentHost::showDialog(Document&, const DialogRequest& request) {
 
 void DocumentHost::loadImage(Document&, Element&, std::u16string_view) {}
 
+bool DocumentHost::loadScript(Document&, std::u16string_view, std::function<void(std::optional<std::u16string>)>) {
+  return false;
+}
+
+void DocumentHost::pageParsed(Document&) {}
+
 void DocumentHost::fetch(Document&, const FetchRequest&, std::function<void(FetchResponse)> done) { fetchDefault(done); }
 
 DialogAnswer showDialogBox(const DialogRequest& request) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -74,6 +75,14 @@ class DocumentHost {
   // An img element with address `url` has entered `page`: the host fetches it when it likes and
   // sets the element's picture. The default fetches nothing.
   virtual void loadImage(Document& page, Element& image, std::u16string_view url);
+
+  // An external script (<script src>) of `page`: the host fetches it and calls `done` once, later,
+  // with its text (nothing when it could not be loaded); the page's parsing waits for it. False
+  // when this host loads no scripts (the default): the script is skipped.
+  virtual bool loadScript(Document& page, std::u16string_view url,
+                          std::function<void(std::optional<std::u16string>)> done);
+  // A page whose parsing waited for external scripts has been parsed to its end.
+  virtual void pageParsed(Document& page);
 
   // Cookies visible to the page at `url`, as "name=value; name2=value2".
   virtual std::u16string cookies(std::u16string_view url) = 0;

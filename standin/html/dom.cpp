@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "standin/html/conditional_comments.h"
 #include "standin/html/document_host.h"
+#include "standin/html/document_mode.h"
 #include "standin/html/event_dispatch.h"
 #include "standin/html/html_parser.h"
 #include "standin/html/markup_writer.h"
@@ -195,6 +197,19 @@ void Element::setContentDocument(Ref<Document> document) {
 
 // --- Document ---------------------------------------------------------------------------------
 
+struct Document::ParseQueue {
+  struct Entry {
+    Ref<Node> node;
+    Ref<Node> parent;
+  };
+  std::vector<Entry> pending;  // in document order
+  std::size_t next = 0;
+  std::vector<Ref<Element>> written;  // external scripts written during load, to run next
+  bool waiting = false;               // for an external script the host is fetching
+  bool paused = false;                // waited at least once: the host hears of the end
+};
+
+
 Document::Document() : Node(NodeType::Document, std::make_shared<DocumentContext>()) {
   context()->document = this;
 }
@@ -217,6 +232,7 @@ ScriptEngine* Document::scripts() {
 // element), which hold the frame's document.
 void Document::shutScripts() {
   scriptsShut_ = true;
+  parse_.reset();  // what was not parsed yet never enters
   stopPageTimers(*this);
   closePopups(*this);
   if (hadFrames_) {
@@ -251,13 +267,23 @@ bool namesScriptLanguage(std::u16string_view text) {
          lower.find(u"ecmascript") != std::u16string::npos;
 }
 
-// Inline scripts in JavaScript: no type or language, or one naming it.
-bool runsInPage(const Element& script) {
-  if (script.hasAttribute(u"src")) return false;
+// Scripts in JavaScript: no type or language, or one naming it.
+bool isJavaScript(const Element& script) {
   if (const std::u16string* type = script.attribute(u"type"); type && !type->empty()) return namesScriptLanguage(*type);
   if (const std::u16string* language = script.attribute(u"language"); language && !language->empty())
     return namesScriptLanguage(*language);
   return true;
+}
+
+// <script for="id" event="onclick">: a handler of that element, not run at load.
+bool isHandlerScript(const Element& script) { return script.hasAttribute(u"for") && script.hasAttribute(u"event"); }
+
+enum class ScriptKind { None, Inline, External };
+
+ScriptKind scriptKind(const Node& node) {
+  const Element* e = node.asElement();
+  if (!e || e->kind() != TagKind::Script || !isJavaScript(*e) || isHandlerScript(*e)) return ScriptKind::None;
+  return e->hasAttribute(u"src") ? ScriptKind::External : ScriptKind::Inline;
 }
 
 int hexValue(char16_t c) {
@@ -269,24 +295,121 @@ int hexValue(char16_t c) {
 
 }  // namespace
 
+void Document::runScriptElement(Element& script, std::u16string_view code) {
+  ScriptEngine* engine = scripts();
+  if (!engine) return;
+  Ref<Element> keep(&script);
+  Element* outerScript = std::exchange(loadingScript_, &script);
+  Ref<Node> outerCursor = std::exchange(writeCursor_, Ref<Node>(&script));
+  engine->run(code, u"inline script " + utf8ToWide(std::to_string(++scriptsRun_)));
+  loadingScript_ = outerScript;
+  writeCursor_ = std::move(outerCursor);
+}
+
 void Document::runInlineScripts(Node* scope) {
-  int count = 0;
   for (Node* n = scope; n;) {
-    Element* e = n->asElement();
-    if (!e || e->kind() != TagKind::Script || !runsInPage(*e)) {
+    if (scriptKind(*n) != ScriptKind::Inline) {
       n = n->nextInScope(scope);
       continue;
     }
+    if (!scripts()) return;
+    Ref<Element> script(n->asElement());
+    runScriptElement(*script, textContent(*script));
+    if (!scope->contains(script.get())) break;  // the script took itself out: the walk cannot go on from it
+    n = script->nextInScope(scope);
+  }
+}
+
+void Document::startParsing() {
+  bool hasScripts = false;
+  for (Node* n = firstChild(); n && !hasScripts; n = n->nextInScope(this)) {
+    const Element* e = n->asElement();
+    hasScripts = e && e->kind() == TagKind::Script;
+  }
+  if (!hasScripts) return;  // nothing stops the parser: the tree is complete at once
+  parse_ = std::make_unique<ParseQueue>();
+  for (Node* n = firstChild(); n; n = n->nextInScope(this)) parse_->pending.push_back({Ref<Node>(n), Ref<Node>(n->parent())});
+  for (auto it = parse_->pending.rbegin(); it != parse_->pending.rend(); ++it) it->parent->removeChild(it->node.get());
+  continueParsing();
+}
+
+void Document::continueParsing() {
+  while (parse_ && !parse_->waiting) {
+    ParseQueue& queue = *parse_;
+    Ref<Element> external;
+    if (!queue.written.empty()) {
+      external = std::move(queue.written.front());
+      queue.written.erase(queue.written.begin());
+    } else if (queue.next < queue.pending.size()) {
+      ParseQueue::Entry entry = queue.pending[queue.next++];
+      entry.parent->appendChild(entry.node.get());
+      ScriptKind kind = scriptKind(*entry.node);
+      if (kind == ScriptKind::None) continue;
+      // The script's own content enters with it.
+      while (queue.next < queue.pending.size() && entry.node->contains(queue.pending[queue.next].parent.get())) {
+        ParseQueue::Entry inner = queue.pending[queue.next++];
+        inner.parent->appendChild(inner.node.get());
+      }
+      Element& script = *entry.node->asElement();
+      if (kind == ScriptKind::Inline) {
+        if (contains(&script)) runScriptElement(script, textContent(script));
+        continue;
+      }
+      external = Ref<Element>(&script);
+    } else {
+      bindScriptHandlers();
+      bool paused = queue.paused;
+      parse_.reset();
+      if (paused && host_) host_->pageParsed(*this);
+      return;
+    }
+    // An external script: the parser waits until the host delivers it.
+    std::weak_ptr<DocumentContext> alive = context();
+    auto delivered = [alive, external](std::optional<std::u16string> code) {
+      std::shared_ptr<DocumentContext> context = alive.lock();
+      Document* document = context ? context->document : nullptr;
+      if (!document || !document->parse_) return;
+      Ref<Document> keep(document);
+      document->parse_->waiting = false;
+      if (code && !document->scriptsShutDown()) document->runScriptElement(*external, *code);
+      document->continueParsing();
+    };
+    queue.waiting = true;
+    const bool loading = host_ && host_->loadScript(*this, resolve(external->attributeOr(u"src")), delivered);
+    if (!loading) {
+      if (parse_) parse_->waiting = false;
+      continue;
+    }
+    if (parse_ && parse_->waiting) parse_->paused = true;
+  }
+}
+
+// Each <script for="id" event="name"> becomes a handler of the elements with that id or name
+// (the window for "window", the document for "document"), attached as attachEvent does.
+void Document::bindScriptHandlers() {
+  std::vector<Ref<Element>> handlerScripts;
+  forEachElement([&](Element& e) {
+    if (e.kind() == TagKind::Script && isJavaScript(e) && isHandlerScript(e)) handlerScripts.emplace_back(&e);
+  });
+  for (auto& script : handlerScripts) {
+    std::u16string target = script->attributeOr(u"for");
+    std::u16string event = script->attributeOr(u"event");
+    event = event.substr(0, event.find(u'('));
+    if (event.size() < 3 || !memberNameEquals(event.substr(0, 2), "on")) event = u"on" + event;
     ScriptEngine* engine = scripts();
     if (!engine) return;
-    Ref<Element> script(e);
-    loadingScript_ = e;
-    writeCursor_ = Ref<Node>(e);
-    engine->run(textContent(*e), u"inline script " + utf8ToWide(std::to_string(++count)));
-    loadingScript_ = nullptr;
-    writeCursor_ = Ref<Node>();
-    if (!scope->contains(e)) break;  // the script took itself out: the walk cannot go on from it
-    n = e->nextInScope(scope);
+    DispatchRef function = engine->compileHandler(textContent(*script), event + u" script for " + target);
+    if (!function) continue;
+    Variant handler(std::move(function));
+    if (memberNameEquals(target, "window")) {
+      attachHandler(windowHandlers(), event, handler);
+    } else if (memberNameEquals(target, "document")) {
+      attachHandler(handlers(), event, handler);
+    } else {
+      forEachElement([&](Element& e) {
+        if (e.attributeOr(u"id") == target || e.attributeOr(u"name") == target) attachHandler(e.handlers(), event, handler);
+      });
+    }
   }
 }
 
@@ -315,6 +438,14 @@ Ref<Document> Document::load(const PageSource& source, DocumentHost* host, std::
   document->fileSize_ = source.bytes.size();
   document->host_ = host;
   parseDocumentInto(*document, page.utf8);
+  // The mode comes from the parsed page (its compatibility meta); conditional comments are
+  // then honoured for it, which takes a second parse when the page has any.
+  document->documentMode_ = documentModeOf(*document, startsWithDoctype(page.utf8));
+  std::string resolved = resolveConditionalComments(page.utf8, conditionalVersion(document->documentMode_));
+  if (resolved.size() != page.utf8.size() || resolved != page.utf8) {
+    document->removeAllChildren();
+    parseDocumentInto(*document, resolved);
+  }
   document->base_ = document->address_;
   document->forEachElement([&](Element& e) {
     if (e.kind() == TagKind::Base && e.hasAttribute(u"href") && document->base_ == document->address_)
@@ -322,8 +453,8 @@ Ref<Document> Document::load(const PageSource& source, DocumentHost* host, std::
   });
   document->announceFrames(document.get());
   document->readyState_ = LoadingState::Loading;
-  document->runInlineScripts(document.get());
-  document->readyState_ = LoadingState::Complete;
+  document->startParsing();
+  if (!document->parsing()) document->readyState_ = LoadingState::Complete;
   return document;
 }
 
@@ -401,7 +532,7 @@ void announceInsertedFrames(Node* subtree) {
 void Document::replaceTree(std::u16string_view markup) {
   removeAllChildren();
   activeElement = nullptr;
-  parseDocumentInto(*this, wideToUtf8(markup));
+  parseDocumentInto(*this, resolveConditionalComments(wideToUtf8(markup), conditionalVersion(documentMode_)));
   announceFrames(this);
 }
 
@@ -421,6 +552,15 @@ void Document::write(std::u16string_view markup) {
     for (auto& node : nodes) parent->insertBefore(node.get(), before);
     for (auto& node : nodes) announceInsertedFrames(node.get());
     if (!nodes.empty()) writeCursor_ = nodes.back();
+    // What was written runs now: inline scripts before write returns, external ones before the
+    // parser goes on.
+    for (auto& node : nodes) {
+      for (Node* n = node.get(); n; n = n->nextInScope(node.get())) {
+        ScriptKind kind = scriptKind(*n);
+        if (kind == ScriptKind::External && parse_) parse_->written.emplace_back(n->asElement());
+      }
+      runInlineScripts(node.get());
+    }
     return;
   }
   if (!streamOpen_) open();

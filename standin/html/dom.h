@@ -20,8 +20,8 @@
 // engine, a frame's too; engines of frames are shut down when their page goes.
 //
 // Decisions: markup is written with tag names in capitals (as the classic engine writes them);
-// reading the document's `location` as a member gives the address text, the location object is
-// the window's; document.write after loading replaces the document (see Document::write).
+// the document's `location` is the window's location object (read as text it gives the
+// address); document.write after loading replaces the document (see Document::write).
 #pragma once
 
 #include <cstdint>
@@ -79,7 +79,7 @@ class Ref {
   T* object_ = nullptr;
 };
 
-enum class NodeType : std::int32_t { Element = 1, Text = 3, Comment = 8, Document = 9 };
+enum class NodeType : std::int32_t { Element = 1, Text = 3, Comment = 8, Document = 9, Fragment = 11 };
 
 // State shared by a document and every node created for it.
 struct DocumentContext {
@@ -160,6 +160,18 @@ class CharacterNode final : public Node {
  public:
   static Ref<CharacterNode> create(NodeType type, std::shared_ptr<DocumentContext> context,
                                    std::u16string data);
+  bool getMember(std::u16string_view name, Variant& result) override;
+  bool putMember(std::u16string_view name, const Variant& value) override;
+  bool invoke(std::u16string_view name, std::span<const Variant> arguments, Variant& result) override;
+
+ private:
+  using Node::Node;
+};
+
+// A document fragment: children gathered apart from the tree; inserting it inserts them.
+class FragmentNode final : public Node {
+ public:
+  static Ref<FragmentNode> create(std::shared_ptr<DocumentContext> context);
   bool getMember(std::u16string_view name, Variant& result) override;
   bool putMember(std::u16string_view name, const Variant& value) override;
   bool invoke(std::u16string_view name, std::span<const Variant> arguments, Variant& result) override;
@@ -283,6 +295,13 @@ class Document final : public Node {
   const std::u16string& charset() const { return charset_; }
   std::size_t fileSize() const { return fileSize_; }
   LoadingState readyState() const { return readyState_; }
+  // The document mode (document_mode.h): 7 with a doctype, 5 (quirks) without, or what the
+  // page's compatibility meta asks for. Modes below 8 are the classic ones.
+  std::int32_t documentMode() const { return documentMode_; }
+  bool classicMode() const { return documentMode_ < 8; }
+  // True while the page's parsing waits for an external script (the host calls pageParsed when
+  // it has reached the end).
+  bool parsing() const { return parse_ != nullptr; }
   // Moving to Complete fires the window's onload handler (once per document): the browser
   // calls this when the page and its frames have loaded; Document::load leaves the state
   // Complete without firing it.
@@ -303,9 +322,9 @@ class Document final : public Node {
   Element* activeElement = nullptr;  // set by focus; cleared when the element goes
 
   // --- writing the document ---------------------------------------------------------------------
-  // open(), write(markup)..., close(). While an inline script runs during load, a write inserts
-  // the parsed markup after the running script (after earlier writes of it), and scripts in it
-  // run next. Otherwise a write opens the document implicitly; every write shows the markup
+  // open(), write(markup)..., close(). While a script runs during load, a write inserts the
+  // parsed markup after the running script (after earlier writes of it); inline scripts in it
+  // run before write returns, external ones before the parser goes on. Otherwise a write opens the document implicitly; every write shows the markup
   // written so far at once (the document is parsed again from the written text), and close
   // ends the stream and runs the inline scripts of the new tree.
   void open();
@@ -347,6 +366,13 @@ class Document final : public Node {
   void replaceTree(std::u16string_view markup);
   void announceFrames(Node* scope);
   void runInlineScripts(Node* from);
+  // Loading: the parsed tree enters the document node by node; the parser stops at each script
+  // (an external one until the host delivers it), so a script sees the page up to itself.
+  struct ParseQueue;
+  void startParsing();
+  void continueParsing();
+  void runScriptElement(Element& script, std::u16string_view code);
+  void bindScriptHandlers();
   void fireLoad();
   friend void announceInsertedFrames(Node* subtree);
 
@@ -357,6 +383,7 @@ class Document final : public Node {
   mutable std::unordered_map<std::u16string, std::u16string> resolved_;
   std::u16string charset_;
   std::size_t fileSize_ = 0;
+  std::int32_t documentMode_ = 7;
   LoadingState readyState_ = LoadingState::Complete;
   DocumentHost* host_ = nullptr;
   Element* frameOwner_ = nullptr;
@@ -366,6 +393,8 @@ class Document final : public Node {
   // The inline script running during load and the node after which its writes go.
   Element* loadingScript_ = nullptr;
   Ref<Node> writeCursor_;
+  std::unique_ptr<ParseQueue> parse_;
+  int scriptsRun_ = 0;
   std::unique_ptr<ScriptEngine> scripts_;
   bool scriptsShut_ = false;
   bool hadFrames_ = false;  // frames were announced: their scripts go with this document

@@ -11,6 +11,7 @@
 #include "standin/html/form_controls.h"
 #include "standin/html/markup_writer.h"
 #include "standin/html/member_arguments.h"
+#include "standin/html/node_tree.h"
 #include "standin/html/style_object.h"
 #include "standin/html/style_sheet.h"
 #include "standin/html/tag_table.h"
@@ -65,10 +66,44 @@ constexpr Member<C> kCharacterMembers[] = {
     {"nodeValue", [](C& n, Variant& r) { r = n.data(); return true; },
      [](C& n, const Variant& v) { n.setData(v.toString()); return true; }},
     {"length", [](C& n, Variant& r) { r = static_cast<std::int32_t>(n.data().size()); return true; }},
+    {"splitText", nullptr, nullptr,
+     [](C& n, std::span<const Variant> a, Variant& r) {
+       const Variant* offset = argument(a, 0);
+       double at = offset ? offset->toNumber() : -1;
+       if (!(at >= 0)) return false;
+       Ref<CharacterNode> rest = splitText(n, static_cast<std::size_t>(at));
+       r = objectResult(rest.get());
+       return rest.get() != nullptr;
+     }},
+    {"appendData", nullptr, nullptr,
+     [](C& n, std::span<const Variant> a, Variant&) {
+       n.setData(n.data() + argumentText(a, 0));
+       return true;
+     }},
+    {"substringData", nullptr, nullptr,
+     [](C& n, std::span<const Variant> a, Variant& r) {
+       double from = a.size() > 0 ? a[0].toNumber() : 0, count = a.size() > 1 ? a[1].toNumber() : 0;
+       if (!(from >= 0) || from > static_cast<double>(n.data().size()) || !(count >= 0)) return false;
+       r = n.data().substr(static_cast<std::size_t>(from), static_cast<std::size_t>(std::min(count, 1e9)));
+       return true;
+     }},
 };
 
 const MemberTable<C>& characterTable() {
-  static const MemberTable<C> table{kCharacterMembers, kNodeMembers<C>};
+  static const MemberTable<C> table{kCharacterMembers, kNodeMembers<C>, kCloneMembers<C>};
+  return table;
+}
+
+// --- document fragments -------------------------------------------------------------------------
+
+using F = FragmentNode;
+constexpr Member<F> kFragmentMembers[] = {
+    {"nodeName", [](F&, Variant& r) { r = u"#document-fragment"; return true; }},
+    {"nodeValue", [](F&, Variant& r) { r = Variant(); return true; }},
+};
+
+const MemberTable<F>& fragmentTable() {
+  static const MemberTable<F> table{kFragmentMembers, kContainerMembers<F>, kNodeMembers<F>, kCloneMembers<F>};
   return table;
 }
 
@@ -117,6 +152,14 @@ constexpr M kElementMembers[] = {
        r = Collection::create(Ref<Node>(&e), CollectionFilter::Children).dispatch();
        return true;
      }},
+    {"nodeValue", [](E&, Variant& r) { r = Variant(); return true; }},
+    {"attributes", [](E& e, Variant& r) { r = attributeList(e); return true; }},
+    {"getAttributeNode", nullptr, nullptr,
+     [](E& e, std::span<const Variant> a, Variant& r) {
+       std::u16string name = argumentText(a, 0);
+       r = e.hasAttribute(name) ? Variant(attributeObject(e, asciiLower(name))) : Variant();
+       return true;
+     }},
     {"getAttribute", nullptr, nullptr,
      [](E& e, std::span<const Variant> a, Variant& r) {
        const std::u16string* value = e.attribute(argumentText(a, 0));
@@ -146,23 +189,6 @@ constexpr M kElementMembers[] = {
      [](E& e, std::span<const Variant> a, Variant& r) { return insertAdjacent(e, a, r, Markup::Html); }},
     {"insertAdjacentText", nullptr, nullptr,
      [](E& e, std::span<const Variant> a, Variant& r) { return insertAdjacent(e, a, r, Markup::Text); }},
-    {"appendChild", nullptr, nullptr,
-     [](E& e, std::span<const Variant> a, Variant& r) {
-       Node* child = nodeArgument(argument(a, 0));
-       if (!child || child->contains(&e) || child->nodeType() == NodeType::Document) return false;
-       e.appendChild(child);
-       announceInsertedFrames(child);
-       r = objectResult(child);
-       return true;
-     }},
-    {"removeChild", nullptr, nullptr,
-     [](E& e, std::span<const Variant> a, Variant& r) {
-       Node* child = nodeArgument(argument(a, 0));
-       if (!child || child->parent() != &e) return false;
-       r = objectResult(child);
-       e.removeChild(child);
-       return true;
-     }},
     {"contains", nullptr, nullptr,
      [](E& e, std::span<const Variant> a, Variant& r) {
        Node* other = nodeArgument(argument(a, 0));
@@ -420,7 +446,7 @@ constexpr M kScriptMembers[] = {
 // One table per kind: its own members first, then those of every element and node.
 template <const auto& Own>
 const MemberTable<E>& kindTable() {
-  static const MemberTable<E> table{Own, kElementMembers, kHandlerMembers<E>, kNodeMembers<E>};
+  static const MemberTable<E> table{Own, kElementMembers, kContainerMembers<E>, kHandlerMembers<E>, kAttachMembers<E>, kNodeMembers<E>, kCloneMembers<E>};
   return table;
 }
 
@@ -452,11 +478,11 @@ const MemberTable<E>& tableFor(TagKind kind) {
     case TagKind::Base: return kindTable<kLinkMembers>();
     case TagKind::Script: return kindTable<kScriptMembers>();
     case TagKind::Body: {
-      static const MemberTable<E> body{bodyTextRangeMembers(), bodyControlRangeMembers(), kElementMembers, kHandlerMembers<E>, kNodeMembers<E>};
+      static const MemberTable<E> body{bodyTextRangeMembers(), bodyControlRangeMembers(), kElementMembers, kContainerMembers<E>, kHandlerMembers<E>, kAttachMembers<E>, kNodeMembers<E>, kCloneMembers<E>};
       return body;
     }
     default: {
-      static const MemberTable<E> plain{kElementMembers, kHandlerMembers<E>, kNodeMembers<E>};
+      static const MemberTable<E> plain{kElementMembers, kContainerMembers<E>, kHandlerMembers<E>, kAttachMembers<E>, kNodeMembers<E>, kCloneMembers<E>};
       return plain;
     }
   }
@@ -466,6 +492,16 @@ const MemberTable<E>& tableFor(TagKind kind) {
 
 const MemberTable<Element>& elementMembers(TagKind kind) { return tableFor(kind); }
 const MemberTable<CharacterNode>& characterNodeMembers() { return characterTable(); }
+const MemberTable<FragmentNode>& fragmentNodeMembers() { return fragmentTable(); }
+
+Ref<FragmentNode> FragmentNode::create(std::shared_ptr<DocumentContext> context) {
+  return Ref<FragmentNode>(new FragmentNode(NodeType::Fragment, std::move(context)));
+}
+bool FragmentNode::getMember(std::u16string_view name, Variant& result) { return fragmentTable().get(*this, name, result); }
+bool FragmentNode::putMember(std::u16string_view name, const Variant& value) { return fragmentTable().put(*this, name, value); }
+bool FragmentNode::invoke(std::u16string_view name, std::span<const Variant> arguments, Variant& result) {
+  return fragmentTable().invoke(*this, name, arguments, result);
+}
 
 bool Element::getMember(std::u16string_view name, Variant& result) {
   return tableFor(kind()).get(*this, name, result);

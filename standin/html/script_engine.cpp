@@ -48,6 +48,8 @@ struct ScriptEngine::State {
   bool refusedForMemory = false;
   bool refusedForTime = false;
   PageStop stop = PageStop::None;
+  // The document's mutation count when the page's named elements were last made globals.
+  std::uint64_t namedGlobalsStamp = ~std::uint64_t{0};
   // The program ended inside a host call made by script code: the scripts stop, and the end
   // is carried past the engine to whoever entered it.
   std::exception_ptr programEnd;
@@ -292,10 +294,15 @@ void pushVariant(State& s, const Variant& value);
 Variant variantAt(State& s, duk_idx_t index);
 void recordError(State& s, duk_idx_t index, std::u16string_view source);
 
+void defineNamedGlobals(State& s);
+
 // While an entry runs: the document stays, the budget runs, the value stack is put back.
 class Entry {
  public:
-  explicit Entry(State& s) : keep_(s.document), s_(s), top_(duk_get_top(s.ctx)) { ++s_.depth; }
+  explicit Entry(State& s) : keep_(s.document), s_(s), top_(duk_get_top(s.ctx)) {
+    ++s_.depth;
+    defineNamedGlobals(s_);
+  }
   ~Entry() {
     duk_set_top(s_.ctx, top_);
     --s_.depth;
@@ -326,6 +333,7 @@ class ScriptObject final : public Dispatch {
     duk_pop(ctx);
   }
 
+  std::shared_ptr<State> state() const { return state_.lock(); }
   bool belongsTo(const State& s) const {
     auto state = state_.lock();
     return state.get() == &s;
@@ -572,7 +580,17 @@ bool arrayIndex(std::u16string_view key, double& index) {
 }
 
 // get(target, key, receiver): members first, then items by index or name (undefined when none).
+// A callable target's own function properties (length) give way to the object's members.
 duk_ret_t namedGet(duk_context* ctx) {
+  if (duk_is_function(ctx, 0) && duk_is_string(ctx, 1) && !duk_is_symbol(ctx, 1)) {
+    Binding* binding = bindingAt(ctx, 0);
+    DispatchRef target = binding ? binding->target() : DispatchRef();
+    Variant member;
+    if (target && target->getMember(textAt(ctx, 1), member)) {
+      pushVariant(stateOf(ctx), member);
+      return 1;
+    }
+  }
   duk_dup(ctx, 1);
   if (duk_is_symbol(ctx, 1) || duk_has_prop(ctx, 0)) {
     duk_dup(ctx, 1);
@@ -683,7 +701,26 @@ struct WrapPlan {
   std::unique_ptr<Binding> binding = std::make_unique<Binding>();
   std::string identity;  // empty: a new wrapper each time
   ProxyKind proxy = ProxyKind::None;
+  bool callable = false;  // calling the wrapper calls the object's item (collections)
 };
+
+// A collection called as a function: collection(index or name[, index]) is its item(...).
+duk_ret_t callItem(duk_context* ctx) {
+  duk_push_current_function(ctx);
+  Binding* binding = bindingAt(ctx, -1);
+  duk_pop(ctx);
+  DispatchRef target = binding ? binding->target() : DispatchRef();
+  if (!target) return 0;
+  State& s = stateOf(ctx);
+  std::vector<Variant> arguments;
+  duk_idx_t count = duk_get_top(ctx);
+  for (duk_idx_t i = 0; i < count; ++i) arguments.push_back(variantAt(s, i));
+  Variant result;
+  if (!target->invoke(u"item", arguments, result)) return 0;
+  pushVariant(s, result);
+  checkAfterNativeCall(ctx, s);
+  return 1;
+}
 
 template <typename Self>
 void pushWrapper(State& s, WrapPlan plan, const MemberTable<Self>* table) {
@@ -696,7 +733,8 @@ void pushWrapper(State& s, WrapPlan plan, const MemberTable<Self>* table) {
     }
     duk_pop_2(ctx);
   }
-  duk_push_object(ctx);
+  if (plan.callable) duk_push_c_function(ctx, hostCall<callItem>, DUK_VARARGS);
+  else duk_push_object(ctx);
   if (table) {
     pushPrototype(s, *table);
     duk_set_prototype(ctx, -2);
@@ -746,6 +784,7 @@ void pushObject(State& s, const DispatchRef& object) {
       if (kind == TagKind::Form || kind == TagKind::Select) plan.proxy = ProxyKind::Named;
       return pushWrapper(s, std::move(plan), &elementMembers(kind));
     }
+    if (node->nodeType() == NodeType::Fragment) return pushWrapper(s, std::move(plan), &fragmentNodeMembers());
     return pushWrapper(s, std::move(plan), &characterNodeMembers());
   }
   if (auto* window = dynamic_cast<WindowObject*>(o)) {
@@ -772,6 +811,7 @@ void pushObject(State& s, const DispatchRef& object) {
   }
   if (auto* collection = dynamic_cast<Collection*>(o)) {
     plan.proxy = ProxyKind::Named;
+    plan.callable = true;
     if (collection->root()->nodeType() == NodeType::Document) {
       b.kind = BindingKind::Collection;
       b.weak = collection->root()->context();
@@ -846,6 +886,70 @@ void recordError(State& s, duk_idx_t index, std::u16string_view source) {
     duk_pop(s.ctx);
   }
   s.document->recordScriptError({std::move(message), std::u16string(source)});
+}
+
+
+// --- elements as globals of the window -------------------------------------------------------------
+// An element with an id or name is a global of its page's scripts (divid, window.divid), unless a
+// global of that name exists: an accessor that finds the element(s) when read (undefined once they
+// are gone); a script's assignment replaces it with a plain global.
+
+duk_ret_t namedGlobalGet(duk_context* ctx) {
+  duk_push_current_function(ctx);
+  duk_get_prop_string(ctx, -1, kNameKey);
+  std::u16string name = textAt(ctx, -1);
+  duk_pop_2(ctx);
+  State& s = stateOf(ctx);
+  Document* d = s.context->document;
+  if (!d) return 0;
+  Variant result;
+  Ref<Node> root(d);
+  if (Element* frame = Collection::create(root, CollectionFilter::Frames)->named(name))
+    result = Collection::create(root, CollectionFilter::Frames)->itemObject(frame);
+  if (result.isEmpty()) {
+    Variant argument(name);
+    Collection::create(root, CollectionFilter::AllElements)->invoke(u"item", std::span<const Variant>(&argument, 1), result);
+  }
+  if (result.isEmpty()) return 0;
+  pushVariant(s, result);
+  return 1;
+}
+
+duk_ret_t namedGlobalSet(duk_context* ctx) {
+  duk_push_current_function(ctx);
+  duk_get_prop_string(ctx, -1, kNameKey);
+  duk_push_global_object(ctx);
+  duk_dup(ctx, -2);
+  duk_dup(ctx, 0);
+  duk_def_prop(ctx, -3, DUK_DEFPROP_HAVE_VALUE | DUK_DEFPROP_SET_WRITABLE | DUK_DEFPROP_SET_ENUMERABLE | DUK_DEFPROP_SET_CONFIGURABLE);
+  return 0;
+}
+
+void defineNamedGlobal(duk_context* ctx, duk_idx_t global, std::u16string_view name) {
+  pushText(ctx, name);
+  if (duk_has_prop(ctx, global)) return;  // consumed the key
+  pushText(ctx, name);
+  duk_push_c_function(ctx, hostCall<namedGlobalGet>, 0);
+  pushText(ctx, name);
+  duk_put_prop_string(ctx, -2, kNameKey);
+  duk_push_c_function(ctx, hostCall<namedGlobalSet>, 1);
+  pushText(ctx, name);
+  duk_put_prop_string(ctx, -2, kNameKey);
+  duk_def_prop(ctx, global, DUK_DEFPROP_HAVE_GETTER | DUK_DEFPROP_HAVE_SETTER | DUK_DEFPROP_SET_CONFIGURABLE);
+}
+
+void defineNamedGlobals(State& s) {
+  Document* d = s.context->document;
+  if (!d || !s.alive || s.namedGlobalsStamp == s.context->mutations) return;
+  s.namedGlobalsStamp = s.context->mutations;
+  duk_context* ctx = s.ctx;
+  duk_push_global_object(ctx);
+  duk_idx_t global = duk_get_top_index(ctx);
+  d->forEachElement([&](Element& e) {
+    for (std::u16string_view attribute : {u"id", u"name"})
+      if (const std::u16string* name = e.attribute(attribute); name && !name->empty()) defineNamedGlobal(ctx, global, *name);
+  });
+  duk_pop(ctx);
 }
 
 // --- globals ---------------------------------------------------------------------------------------
@@ -1000,6 +1104,24 @@ bool callFunction(const Variant& function, Dispatch* self, std::span<const Varia
   if (!object || !*object) return false;
   if (auto* script = dynamic_cast<ScriptObject*>(object->get())) return script->call(self, arguments, result, source);
   return (*object)->invoke(u"", arguments, result);
+}
+
+bool sameFunction(const Variant& a, const Variant& b) {
+  const DispatchRef* x = a.object();
+  const DispatchRef* y = b.object();
+  if (!x || !y || !*x || !*y) return false;
+  if (x->get() == y->get()) return true;
+  auto* first = dynamic_cast<ScriptObject*>(x->get());
+  auto* second = dynamic_cast<ScriptObject*>(y->get());
+  if (!first || !second) return false;
+  std::shared_ptr<State> state = first->state();
+  if (!state || !runs(*state) || !second->belongsTo(*state)) return false;
+  duk_idx_t top = duk_get_top(state->ctx);
+  first->push(*state);
+  second->push(*state);
+  bool same = duk_strict_equals(state->ctx, -1, -2) != 0;
+  duk_set_top(state->ctx, top);
+  return same;
 }
 
 }  // namespace trenmoor::html

@@ -62,4 +62,7 @@ class ScriptEngine {
 bool callFunction(const Variant& function, Dispatch* self, std::span<const Variant> arguments,
                   Variant& result, std::u16string_view source);
 
+// Whether two values are the same object: the same script value, or the same dispatch object.
+bool sameFunction(const Variant& a, const Variant& b);
+
 }  // namespace trenmoor::html

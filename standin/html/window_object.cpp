@@ -230,10 +230,14 @@ bool readPart(L& l, Variant& r) {
   return true;
 }
 
-bool readHref(L& l, Variant& r) {
+}  // namespace
+
+bool readHref(LocationObject& l, Variant& r) {
   r = l.document().address();
   return true;
 }
+
+namespace {
 
 bool navigateTo(L& l, std::span<const Variant> a, Variant&) { return requestNavigation(l.document(), argumentText(a, 0)); }
 
@@ -244,7 +248,14 @@ constexpr Member<L> kLocationMembers[] = {
     {"port", readPart<&AddressParts::port>},
     {"pathname", readPart<&AddressParts::pathname>},
     {"search", readPart<&AddressParts::search>},
-    {"hash", readPart<&AddressParts::hash>},
+    {"hash", readPart<&AddressParts::hash>,
+     [](L& l, const Variant& v) {
+       std::u16string address = l.document().address();
+       address = address.substr(0, address.find(u'#'));
+       std::u16string hash = v.toString();
+       if (!hash.empty() && hash.front() == u'#') hash.erase(0, 1);
+       return requestNavigation(l.document(), address + u"#" + hash);
+     }},
     {"host",
      [](L& l, Variant& r) {
        AddressParts parts;
@@ -261,10 +272,16 @@ constexpr Member<L> kLocationMembers[] = {
 }  // namespace
 
 const MemberTable<WindowObject>& WindowObject::members() {
-  static const MemberTable<WindowObject> table{kWindowMembers, kWindowHandlerMembers<WindowObject>};
+  static const MemberTable<WindowObject> table{kWindowMembers, kWindowHandlerMembers<WindowObject>, kAttachMembers<WindowObject>};
   return table;
 }
 
+
+// The default member (what reading the object as a value gives) is the address.
+bool LocationObject::getMember(std::u16string_view name, Variant& result) {
+  if (name.empty()) return readHref(*this, result);
+  return TableDispatch::getMember(name, result);
+}
 
 Ref<LocationObject> LocationObject::create(Ref<Document> document) {
   return Ref<LocationObject>(new LocationObject(std::move(document)));

@@ -41,7 +41,7 @@ class LocationObject final : public TableDispatch<LocationObject> {
  public:
   static Ref<LocationObject> create(Ref<Document> document);
   Document& document() const { return *document_; }
-
+  bool getMember(std::u16string_view name, Variant& result) override;
 
   static const MemberTable<LocationObject>& members();
 
@@ -49,6 +49,9 @@ class LocationObject final : public TableDispatch<LocationObject> {
   explicit LocationObject(Ref<Document> document) : document_(std::move(document)) {}
   Ref<Document> document_;
 };
+
+// The location's address (its href).
+bool readHref(LocationObject& location, Variant& result);
 
 // Who asks for a navigation: the page itself (a link, a form), or whoever calls the object
 // model (a page script while one runs, else the program).
