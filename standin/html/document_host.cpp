@@ -17,6 +17,10 @@ bool DocumentHost::loadScript(Document&, std::u16string_view, std::function<void
 
 void DocumentHost::pageParsed(Document&) {}
 
+std::shared_ptr<WindowSlot> DocumentHost::openWindow(Document&, std::u16string_view, std::u16string_view) { return nullptr; }
+
+void DocumentHost::closeWindow(Document&) {}
+
 void DocumentHost::fetch(Document&, const FetchRequest&, std::function<void(FetchResponse)> done) { fetchDefault(done); }
 
 DialogAnswer showDialogBox(const DialogRequest& request) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@ namespace trenmoor::html {
 
 class Document;
 class Element;
+struct WindowSlot;
 
 // A navigation asked for by the page (location write, window.navigate, link click, form
 // submission).
@@ -83,6 +85,14 @@ class DocumentHost {
                           std::function<void(std::optional<std::u16string>)> done);
   // A page whose parsing waited for external scripts has been parsed to its end.
   virtual void pageParsed(Document& page);
+
+  // window.open: a new top-level window named `name` (empty: unnamed), or the existing one of
+  // that name, sent to `url` (empty: stays empty). It shows an empty page at once. Null when the
+  // host opens no windows (the default).
+  virtual std::shared_ptr<WindowSlot> openWindow(Document& from, std::u16string_view url, std::u16string_view name);
+  // window.close of `page`'s window: a window a page opened closes (later, from the event loop);
+  // the default does nothing.
+  virtual void closeWindow(Document& page);
 
   // Cookies visible to the page at `url`, as "name=value; name2=value2".
   virtual std::u16string cookies(std::u16string_view url) = 0;

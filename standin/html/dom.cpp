@@ -257,7 +257,12 @@ void Document::setReadyState(LoadingState state) {
   }
 }
 
-void Document::fireLoad() { dispatchWindowEvent(*this, u"load"); }
+// A frame's page has loaded: its window's onload, then the frame element's.
+void Document::fireLoad() {
+  Ref<Document> keep(this);
+  dispatchWindowEvent(*this, u"load");
+  if (Ref<Element> owner(frameOwner_); owner) dispatchEvent(*owner, u"load");
+}
 
 namespace {
 

@@ -319,6 +319,8 @@ class Document final : public Node {
   Ref<WindowObject> window();
   // Name of the top-level window (frames take the name of their element).
   std::u16string windowName;
+  // The page whose script opened this document's window (window.opener), while it lives.
+  std::weak_ptr<DocumentContext> opener;
   Element* activeElement = nullptr;  // set by focus; cleared when the element goes
 
   // --- writing the document ---------------------------------------------------------------------

@@ -109,6 +109,19 @@ const MemberTable<F>& fragmentTable() {
 
 // --- every element ------------------------------------------------------------------------------
 
+const MemberTable<E>& tableFor(TagKind kind);
+
+// In the classic modes an attribute is read and written as the property of that name:
+// getAttribute("checked") is the logical, "style" the style object, "className" the class,
+// setAttribute("checked", 0) unchecks. Null in the other modes, for methods, and for names
+// that are only attributes.
+const M* classicProperty(E& e, std::u16string_view name) {
+  Document* d = e.document();
+  if (!d || !d->classicMode()) return nullptr;
+  const M* member = tableFor(e.kind()).find(name);
+  return member && !member->call ? member : nullptr;
+}
+
 bool readInnerText(E& e, Variant& r) {
   r = renderedText(e);
   return true;
@@ -162,7 +175,9 @@ constexpr M kElementMembers[] = {
      }},
     {"getAttribute", nullptr, nullptr,
      [](E& e, std::span<const Variant> a, Variant& r) {
-       const std::u16string* value = e.attribute(argumentText(a, 0));
+       std::u16string name = argumentText(a, 0);
+       if (const M* property = classicProperty(e, name); property && property->get) return property->get(e, r);
+       const std::u16string* value = e.attribute(name);
        r = value ? Variant(*value) : Variant();
        return true;
      }},
@@ -170,6 +185,8 @@ constexpr M kElementMembers[] = {
      [](E& e, std::span<const Variant> a, Variant&) {
        std::u16string name = argumentText(a, 0);
        if (name.empty()) return false;
+       if (const M* property = classicProperty(e, name); property && property->put && a.size() > 1)
+         return property->put(e, a[1]);
        setAttributeFromPage(e, name, argumentText(a, 1));
        return true;
      }},
@@ -437,6 +454,10 @@ constexpr M kLinkMembers[] = {
     {"target", readAttribute<u"target">, writeAttribute<u"target">},
 };
 
+constexpr M kLabelMembers[] = {
+    {"htmlFor", readAttribute<u"for">, writeAttribute<u"for">},
+};
+
 constexpr M kScriptMembers[] = {
     {"src", readAddress<u"src">, writeAttribute<u"src">},
     {"type", readAttribute<u"type">, writeAttribute<u"type">},
@@ -477,6 +498,7 @@ const MemberTable<E>& tableFor(TagKind kind) {
     case TagKind::Link:
     case TagKind::Base: return kindTable<kLinkMembers>();
     case TagKind::Script: return kindTable<kScriptMembers>();
+    case TagKind::Label: return kindTable<kLabelMembers>();
     case TagKind::Body: {
       static const MemberTable<E> body{bodyTextRangeMembers(), bodyControlRangeMembers(), kElementMembers, kContainerMembers<E>, kHandlerMembers<E>, kAttachMembers<E>, kNodeMembers<E>, kCloneMembers<E>};
       return body;

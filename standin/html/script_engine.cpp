@@ -23,6 +23,7 @@
 #include "standin/html/collection.h"
 #include "standin/html/dom.h"
 #include "standin/html/event_dispatch.h"
+#include "standin/html/form_controls.h"
 #include "standin/html/object_members.h"
 #include "standin/html/script_clock.h"
 #include "standin/html/style_sheet.h"
@@ -645,6 +646,7 @@ duk_ret_t genericMethod(duk_context* ctx) {
 // Objects without a table: a property read asks getMember, else gives a method that invokes.
 duk_ret_t genericGet(duk_context* ctx) {
   Binding* binding = bindingAt(ctx, 0);
+  if (duk_is_number(ctx, 1)) duk_to_string(ctx, 1);  // an index may come as a number
   if (!binding || !duk_is_string(ctx, 1) || duk_is_symbol(ctx, 1)) return 0;
   DispatchRef target = binding->target();
   if (!target) return 0;
@@ -756,6 +758,30 @@ void pushWrapper(State& s, WrapPlan plan, const MemberTable<Self>* table) {
   }
 }
 
+bool hasWrapper(State& s, const std::string& identity) {
+  pushStashObject(s.ctx, "wrappers");
+  bool has = duk_has_prop_string(s.ctx, -1, identity.c_str());
+  duk_pop(s.ctx);
+  return has;
+}
+
+// In the classic modes an element's attributes are also properties of its script object
+// (<div test="a"> gives div.test): those that are no member are set on a new wrapper.
+void defineAttributeProperties(State& s, Element& element, const MemberTable<Element>& table) {
+  Document* d = element.document();
+  if (!d || !d->classicMode()) return;
+  for (const auto& a : element.attributes()) {
+    if (table.find(a.name)) continue;
+    pushText(s.ctx, a.value);
+    pushText(s.ctx, a.name);
+    duk_size_t size = 0;
+    const char* name = duk_get_lstring(s.ctx, -1, &size);
+    std::string key(name, size);
+    duk_pop(s.ctx);
+    duk_put_prop_lstring(s.ctx, -2, key.data(), key.size());
+  }
+}
+
 void pushObject(State& s, const DispatchRef& object) {
   duk_context* ctx = s.ctx;
   Dispatch* o = object.get();
@@ -782,7 +808,10 @@ void pushObject(State& s, const DispatchRef& object) {
     if (auto* element = node->asElement()) {
       TagKind kind = element->kind();
       if (kind == TagKind::Form || kind == TagKind::Select) plan.proxy = ProxyKind::Named;
-      return pushWrapper(s, std::move(plan), &elementMembers(kind));
+      bool fresh = !hasWrapper(s, plan.identity);
+      pushWrapper(s, std::move(plan), &elementMembers(kind));
+      if (fresh) defineAttributeProperties(s, *element, elementMembers(kind));
+      return;
     }
     if (node->nodeType() == NodeType::Fragment) return pushWrapper(s, std::move(plan), &fragmentNodeMembers());
     return pushWrapper(s, std::move(plan), &characterNodeMembers());
@@ -793,7 +822,7 @@ void pushObject(State& s, const DispatchRef& object) {
       duk_push_global_object(ctx);
       return;
     }
-    if (d) {
+    if (d && !window->slot()) {
       b.kind = BindingKind::Window;
       b.weak = d->context();
       b.viewer = window->viewer();
@@ -960,6 +989,41 @@ duk_ret_t constructRequest(duk_context* ctx) {
   return 1;
 }
 
+// new Image(width, height): an img element of the page, not yet in the tree.
+duk_ret_t constructImage(duk_context* ctx) {
+  State& s = stateOf(ctx);
+  Ref<Element> image = Element::create(s.context, u"img");
+  if (duk_is_number(ctx, 0)) image->setAttribute(u"width", Variant(duk_get_number(ctx, 0)).toString());
+  if (duk_is_number(ctx, 1)) image->setAttribute(u"height", Variant(duk_get_number(ctx, 1)).toString());
+  pushObject(s, image.dispatch());
+  return 1;
+}
+
+// new Option(text, value, defaultSelected, selected): an option element, not yet in a select.
+duk_ret_t constructOption(duk_context* ctx) {
+  State& s = stateOf(ctx);
+  const duk_idx_t count = duk_get_top(ctx);
+  Ref<Element> option = Element::create(s.context, u"option");
+  if (!duk_is_undefined(ctx, 0)) {
+    duk_dup(ctx, 0);
+    std::u16string text = textAt(ctx, duk_normalize_index(ctx, -1));
+    if (!duk_is_string(ctx, 0)) {
+      duk_to_string(ctx, -1);
+      text = textAt(ctx, -1);
+    }
+    option->appendChild(CharacterNode::create(NodeType::Text, s.context, std::move(text)).get());
+  }
+  if (!duk_is_undefined(ctx, 1)) {
+    duk_dup(ctx, 1);
+    duk_to_string(ctx, -1);
+    option->setAttribute(u"value", textAt(ctx, -1));
+  }
+  if (count > 2 && duk_to_boolean(ctx, 2)) option->setAttribute(u"selected", u"");
+  if (count > 3 && duk_to_boolean(ctx, 3)) setSelected(*option, true);
+  pushObject(s, option.dispatch());
+  return 1;
+}
+
 // new ActiveXObject("Microsoft.XMLHTTP"): the request object under its older name.
 duk_ret_t constructActiveX(duk_context* ctx) {
   std::u16string name = textAt(ctx, 0);
@@ -1016,6 +1080,10 @@ ScriptEngine::ScriptEngine(Document& document) : state_(std::make_shared<State>(
   duk_set_prototype(ctx, -2);
   duk_push_c_function(ctx, hostCall<constructRequest>, 0);
   duk_put_prop_string(ctx, -2, "XMLHttpRequest");
+  duk_push_c_function(ctx, hostCall<constructImage>, DUK_VARARGS);
+  duk_put_prop_string(ctx, -2, "Image");
+  duk_push_c_function(ctx, hostCall<constructOption>, DUK_VARARGS);
+  duk_put_prop_string(ctx, -2, "Option");
   duk_push_c_function(ctx, hostCall<constructActiveX>, 1);
   duk_put_prop_string(ctx, -2, "ActiveXObject");
   duk_pop(ctx);

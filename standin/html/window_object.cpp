@@ -51,9 +51,16 @@ Ref<WindowObject> WindowObject::create(Ref<Document> document, const Document* v
   return create(std::move(document), viewer ? viewer->context() : std::shared_ptr<DocumentContext>());
 }
 
+Ref<WindowObject> WindowObject::create(std::shared_ptr<WindowSlot> slot) {
+  Ref<WindowObject> window(new WindowObject(Ref<Document>(), std::shared_ptr<DocumentContext>()));
+  window->slot_ = std::move(slot);
+  return window;
+}
+
 std::shared_ptr<DocumentContext> WindowObject::viewerOfReached() const {
   if (viewer_) return viewer_;
-  return document_ ? document_->context() : std::shared_ptr<DocumentContext>();
+  Document* d = document();
+  return d ? d->context() : std::shared_ptr<DocumentContext>();
 }
 
 WindowObject::~WindowObject() {
@@ -61,9 +68,10 @@ WindowObject::~WindowObject() {
 }
 
 Document* WindowObject::visibleDocument() const {
-  if (!document_ || !viewer_) return document_.get();
+  Document* d = document();
+  if (!d || !viewer_) return d;
   const Document* viewer = viewer_->document;
-  return viewer && viewer->mayAccess(*document_) ? document_.get() : nullptr;
+  return viewer && viewer->mayAccess(*d) ? d : nullptr;
 }
 
 namespace {
@@ -175,8 +183,32 @@ constexpr Member<W> kWindowMembers[] = {
     {"top", [](W& w, Variant& r) { r = topWindow(w); return true; }},
     {"self", [](W& w, Variant& r) { r = Variant(DispatchRef(&w)); return true; }},
     {"window", [](W& w, Variant& r) { r = Variant(DispatchRef(&w)); return true; }},
-    {"opener", [](W&, Variant& r) { r = Variant(); return true; }},
-    {"closed", [](W&, Variant& r) { r = false; return true; }},
+    {"opener",
+     [](W& w, Variant& r) {
+       Document* d = w.visibleDocument();
+       std::shared_ptr<DocumentContext> opener = d ? d->opener.lock() : nullptr;
+       r = opener && opener->document ? reachedWindow(w, opener->document) : Variant();
+       return true;
+     }},
+    {"closed", [](W& w, Variant& r) { r = w.slot() ? w.slot()->closed : false; return true; }},
+    // open(url, name, features): a new top-level window of the browser (or the one of that
+    // name), showing an empty page at once and the address once it has loaded.
+    {"open", nullptr, nullptr,
+     [](W& w, std::span<const Variant> a, Variant& r) {
+       Document* d = w.visibleDocument();
+       DocumentHost* host = d ? d->host() : nullptr;
+       std::u16string url = argumentText(a, 0);
+       std::shared_ptr<WindowSlot> slot =
+           host ? host->openWindow(*d, url.empty() ? std::u16string() : d->resolve(url), argumentText(a, 1)) : nullptr;
+       r = slot ? Variant(WindowObject::create(std::move(slot)).dispatch()) : Variant();
+       return true;
+     }},
+    {"close", nullptr, nullptr,
+     [](W& w, std::span<const Variant>, Variant&) {
+       Document* d = w.visibleDocument();
+       if (d && d->host()) d->host()->closeWindow(*d);
+       return true;
+     }},
     {"frameElement", [](W& w, Variant& r) { r = frameElement(w); return true; }},
     // execScript(code, language): JavaScript, JScript or no language run in the page's global
     // scope; other languages are not supported here and count as a script error.
