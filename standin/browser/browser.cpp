@@ -129,7 +129,8 @@ html::Ref<html::Document> Browser::buildDocument(const LoadedPage& page, std::ui
   const std::uint64_t outer = std::exchange(parsingFor_, navigation);
   const int outerDepth = std::exchange(parsingDepth_, depth);
   html::Ref<html::Document> document =
-      html::Document::load(source, this, schemeOf(page.url) == "about" ? creator : std::nullopt);
+      html::Document::load(source, this, schemeOf(page.url) == "about" ? creator : std::nullopt,
+                           depth == 0 ? opener_ : std::weak_ptr<html::DocumentContext>());
   parsingFor_ = outer;
   parsingDepth_ = outerDepth;
   std::erase_if(documents_, [](const auto& weak) { return weak.expired(); });
@@ -143,8 +144,9 @@ void Browser::showPage(std::uint64_t navigation, const LoadedPage& page) {
   state_ = ReadyState::Interactive;  // so frames found while parsing count for this navigation
   becomeShown(buildDocument(page, navigation, 0, mainCreator_));
   if (document_->parsing()) {
-    mainParsing_ = true;
+    mainParsing_ = true;  // interactive once parsed (pageParsed)
     ++pendingFrames_;
+    return;
   }
   document_->setReadyState(html::LoadingState::Interactive);
   checkComplete();
@@ -219,6 +221,8 @@ void Browser::pageParsed(html::Document& page) {
   if (&page == document_.get() && mainParsing_) {
     mainParsing_ = false;
     --pendingFrames_;
+    html::Ref<html::Document> keep(&page);
+    page.setReadyState(html::LoadingState::Interactive);
     checkComplete();
     return;
   }

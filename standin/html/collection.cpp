@@ -1,6 +1,7 @@
 #include "standin/html/collection.h"
 
 #include "standin/html/member_arguments.h"
+#include "standin/html/select_options.h"
 #include "standin/html/tag_table.h"
 #include "standin/html/window_object.h"
 
@@ -64,8 +65,12 @@ bool Collection::matches(const Element& e) const {
     case CollectionFilter::Options: return e.kind() == TagKind::Option;
     case CollectionFilter::FormElements: return e.info().has(kFormControl);
     case CollectionFilter::Named: {
+      // The classic modes find elements by id too.
       const std::u16string* name = e.attribute(u"name");
-      return name && *name == key_;
+      if (name && *name == key_) return true;
+      const Document* d = root_->document();
+      const std::u16string* id = d && d->classicMode() ? e.attribute(u"id") : nullptr;
+      return id && *id == key_;
     }
     case CollectionFilter::Rows:
     case CollectionFilter::Cells: return true;  // gathered structurally in items()
@@ -207,8 +212,31 @@ bool item(K& c, std::span<const Variant> a, Variant& r) {
   return true;
 }
 
+// The select behind an options collection; null for other collections.
+Element* selectOf(K& c) {
+  Element* root = c.filter() == CollectionFilter::Options ? c.root()->asElement() : nullptr;
+  return root && root->kind() == TagKind::Select ? root : nullptr;
+}
+
 constexpr Member<K> kCollectionMembers[] = {
-    {"length", [](K& c, Variant& r) { r = static_cast<std::int32_t>(c.length()); return true; }},
+    {"length", [](K& c, Variant& r) { r = static_cast<std::int32_t>(c.length()); return true; },
+     [](K& c, const Variant& v) {
+       Element* select = selectOf(c);
+       if (select) setOptionCount(*select, v.toNumber());
+       return select != nullptr;
+     }},
+    {"add", nullptr, nullptr,
+     [](K& c, std::span<const Variant> a, Variant&) {
+       Element* select = selectOf(c);
+       return select && addOption(*select, nodeArgument(argument(a, 0)), argument(a, 1));
+     }},
+    {"remove", nullptr, nullptr,
+     [](K& c, std::span<const Variant> a, Variant&) {
+       Element* select = selectOf(c);
+       const Variant* index = argument(a, 0);
+       if (select) removeOption(*select, index ? index->toNumber() : -1);
+       return select != nullptr;
+     }},
     {"item", nullptr, nullptr, item},
     {"namedItem", nullptr, nullptr,
      [](K& c, std::span<const Variant> a, Variant& r) {

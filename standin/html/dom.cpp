@@ -250,7 +250,12 @@ void Document::recordScriptError(ScriptError error) {
 }
 
 void Document::setReadyState(LoadingState state) {
+  const bool changed = readyState_ != state;
   readyState_ = state;
+  if (changed) {
+    Ref<Document> keep(this);
+    dispatchEvent(*this, u"readystatechange");
+  }
   if (state == LoadingState::Complete && !loadFired_) {
     loadFired_ = true;
     fireLoad();
@@ -304,6 +309,7 @@ void Document::runScriptElement(Element& script, std::u16string_view code) {
   ScriptEngine* engine = scripts();
   if (!engine) return;
   Ref<Element> keep(&script);
+  script.scriptStarted = true;
   Element* outerScript = std::exchange(loadingScript_, &script);
   Ref<Node> outerCursor = std::exchange(writeCursor_, Ref<Node>(&script));
   engine->run(code, u"inline script " + utf8ToWide(std::to_string(++scriptsRun_)));
@@ -380,12 +386,44 @@ void Document::continueParsing() {
       document->continueParsing();
     };
     queue.waiting = true;
+    external->scriptStarted = true;
     const bool loading = host_ && host_->loadScript(*this, resolve(external->attributeOr(u"src")), delivered);
     if (!loading) {
       if (parse_) parse_->waiting = false;
       continue;
     }
     if (parse_ && parse_->waiting) parse_->paused = true;
+  }
+}
+
+void Document::startInsertedScripts(Node& subtree) {
+  std::vector<Ref<Element>> found;
+  for (Node* n = &subtree; n; n = n->nextInScope(&subtree))
+    if (scriptKind(*n) != ScriptKind::None && !n->asElement()->scriptStarted) found.emplace_back(n->asElement());
+  for (auto& script : found) {
+    if (!contains(script.get()) || script->scriptStarted) continue;
+    script->scriptStarted = true;
+    if (scriptKind(*script) == ScriptKind::Inline) {
+      runScriptElement(*script, textContent(*script));
+      dispatchEvent(*script, u"load");
+      continue;
+    }
+    std::weak_ptr<DocumentContext> alive = context();
+    auto delivered = [alive, script](std::optional<std::u16string> code) {
+      std::shared_ptr<DocumentContext> context = alive.lock();
+      Document* document = context ? context->document : nullptr;
+      if (!document || document->scriptsShutDown()) return;
+      Ref<Document> keep(document);
+      if (!code) {
+        dispatchEvent(*script, u"error");
+        return;
+      }
+      if (ScriptEngine* engine = document->scripts())
+        engine->run(*code, u"script " + script->attributeOr(u"src"));
+      dispatchEvent(*script, u"readystatechange");
+      dispatchEvent(*script, u"load");
+    };
+    if (host_) host_->loadScript(*this, resolve(script->attributeOr(u"src")), delivered);
   }
 }
 
@@ -434,7 +472,8 @@ void Document::runScriptAddress(std::u16string_view address) {
   if (ScriptEngine* engine = scripts()) engine->run(utf8ToWide(bytes), u"javascript: address");
 }
 
-Ref<Document> Document::load(const PageSource& source, DocumentHost* host, std::optional<PageOrigin> origin) {
+Ref<Document> Document::load(const PageSource& source, DocumentHost* host, std::optional<PageOrigin> origin,
+                             std::weak_ptr<DocumentContext> opener) {
   Ref<Document> document(new Document());
   DecodedPage page = decodePage(source.bytes, source.charset);
   document->address_ = utf8ToWide(source.address);
@@ -442,6 +481,7 @@ Ref<Document> Document::load(const PageSource& source, DocumentHost* host, std::
   document->charset_ = utf8ToWide(page.charset);
   document->fileSize_ = source.bytes.size();
   document->host_ = host;
+  document->opener = std::move(opener);
   parseDocumentInto(*document, page.utf8);
   // The mode comes from the parsed page (its compatibility meta); conditional comments are
   // then honoured for it, which takes a second parse when the page has any.

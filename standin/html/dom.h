@@ -225,6 +225,9 @@ class Element final : public Node {
   // when it did not decode.
   std::shared_ptr<const desktop::Pixels> picture;
 
+  // A script element whose code was run or sent for: it does not run again.
+  bool scriptStarted = false;
+
   // Cache of the style object, which holds this element (identity of `style`).
   StyleObject* styleCache = nullptr;
 
@@ -272,8 +275,10 @@ class Document final : public Node {
   // detached with setHost(nullptr) first. Frames found in the page are announced to the host.
   // `origin`: of a page made by another (about:blank takes its creator's); by default the
   // address's own.
+  // `opener`: the page that opened the window it is shown in (window.opener).
   static Ref<Document> load(const PageSource& source, DocumentHost* host = nullptr,
-                            std::optional<PageOrigin> origin = std::nullopt);
+                            std::optional<PageOrigin> origin = std::nullopt,
+                            std::weak_ptr<DocumentContext> opener = {});
   // An empty document (an html element with head and body) at `address`.
   static Ref<Document> createEmpty(std::string address = "about:blank", DocumentHost* host = nullptr);
 
@@ -332,6 +337,9 @@ class Document final : public Node {
   void open();
   void write(std::u16string_view markup);
   void close();
+  // Scripts a page's script inserted into the tree (appendChild of a script element) run: one
+  // with code at once, one with a src once the host delivers it; each then fires load.
+  void startInsertedScripts(Node& subtree);
 
   // --- scripts ----------------------------------------------------------------------------------
   // The page's script engine, made on first use; null once the document is going or its scripts

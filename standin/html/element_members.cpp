@@ -12,6 +12,7 @@
 #include "standin/html/markup_writer.h"
 #include "standin/html/member_arguments.h"
 #include "standin/html/node_tree.h"
+#include "standin/html/select_options.h"
 #include "standin/html/style_object.h"
 #include "standin/html/style_sheet.h"
 #include "standin/html/tag_table.h"
@@ -311,6 +312,18 @@ constexpr M kSelectMembers[] = {
      [](E& e, Variant& r) {
        r = static_cast<std::int32_t>(Collection::create(Ref<Node>(&e), CollectionFilter::Options)->length());
        return true;
+     },
+     [](E& e, const Variant& v) {
+       setOptionCount(e, v.toNumber());
+       return true;
+     }},
+    {"add", nullptr, nullptr,
+     [](E& e, std::span<const Variant> a, Variant&) { return addOption(e, nodeArgument(argument(a, 0)), argument(a, 1)); }},
+    {"remove", nullptr, nullptr,
+     [](E& e, std::span<const Variant> a, Variant&) {
+       const Variant* index = argument(a, 0);
+       removeOption(e, index ? index->toNumber() : -1);
+       return true;
      }},
     {"item", nullptr, nullptr,
      [](E& e, std::span<const Variant> a, Variant& r) {
@@ -461,7 +474,8 @@ constexpr M kLabelMembers[] = {
 constexpr M kScriptMembers[] = {
     {"src", readAddress<u"src">, writeAttribute<u"src">},
     {"type", readAttribute<u"type">, writeAttribute<u"type">},
-    {"text", [](E& e, Variant& r) { r = textContent(e); return true; }},
+    {"text", [](E& e, Variant& r) { r = textContent(e); return true; },
+     [](E& e, const Variant& v) { return setInnerText(e, v.toString()); }},
 };
 
 // One table per kind: its own members first, then those of every element and node.

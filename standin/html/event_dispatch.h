@@ -137,6 +137,7 @@ constexpr Member<Self> kHandlerMembers[] = {
     TRENMOOR_HANDLER("onselect"),      TRENMOOR_HANDLER("onselectstart"), TRENMOOR_HANDLER("oncontextmenu"),
     TRENMOOR_HANDLER("ondragstart"),   TRENMOOR_HANDLER("oninput"),       TRENMOOR_HANDLER("onload"),
     TRENMOOR_HANDLER("onerror"),       TRENMOOR_HANDLER("onscroll"),      TRENMOOR_HANDLER("onpaste"),
+    TRENMOOR_HANDLER("onreadystatechange"),
 };
 // Handler properties of the window.
 template <typename Self>

@@ -9,6 +9,16 @@
 
 namespace trenmoor::html {
 
+namespace {
+
+// A node a script put into the tree: its frames load, its scripts run.
+void entered(Node& node) {
+  announceInsertedFrames(&node);
+  if (Document* d = node.document()) d->startInsertedScripts(node);
+}
+
+}  // namespace
+
 bool insertNode(Node& parent, Node& child, Node* before) {
   if (before && before->parent() != &parent) return false;
   if (child.nodeType() == NodeType::Document || child.contains(&parent)) return false;
@@ -17,11 +27,11 @@ bool insertNode(Node& parent, Node& child, Node* before) {
     std::vector<Ref<Node>> moved;
     for (Node* n = child.firstChild(); n; n = n->nextSibling()) moved.emplace_back(n);
     for (auto& node : moved) parent.insertBefore(node.get(), before);
-    for (auto& node : moved) announceInsertedFrames(node.get());
+    for (auto& node : moved) entered(*node);
     return true;
   }
   parent.insertBefore(&child, before);
-  announceInsertedFrames(&child);
+  entered(child);
   return true;
 }
 
@@ -80,7 +90,7 @@ namespace {
 
 class AttributeObject final : public TableDispatch<AttributeObject> {
  public:
-  AttributeObject(Ref<Element> element, std::u16string name) : element(std::move(element)), name(std::move(name)) {}
+  AttributeObject(Ref<Element> owner, std::u16string attributeName) : element(std::move(owner)), name(std::move(attributeName)) {}
   static const MemberTable<AttributeObject>& members();
 
   Ref<Element> element;
@@ -114,7 +124,7 @@ const MemberTable<A>& A::members() {
 
 class AttributeList final : public TableDispatch<AttributeList> {
  public:
-  explicit AttributeList(Ref<Element> element) : element(std::move(element)) {}
+  explicit AttributeList(Ref<Element> owner) : element(std::move(owner)) {}
   static const MemberTable<AttributeList>& members();
 
   // A name of decimal digits reads as an index (attributes[0]).

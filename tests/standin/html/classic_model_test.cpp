@@ -119,6 +119,7 @@ TEST_F(ClassicModelTest, NamedAccessThroughAllGlobalsAndGetElementById) {
     check('missing global', typeof nothere, 'undefined');
     check('frame by name is its window', typeof inner.document, 'object');
     check('by name', document.getElementById('pair').value, '1');
+    check('getElementsByName finds ids too', document.getElementsByName('divid').length, 1);
     check('any case', document.getElementById('DIVID') === divid, true);
     check('id before later name', document.getElementById('anchor').id, 'first');
     var kept = divid;
@@ -179,6 +180,14 @@ TEST_F(ClassicModelTest, NodesAreCreatedClonedAndSplit) {
     check('selected option', second.selected, true);
     list.appendChild(second);
     check('Option', list.options.length + list.value + list.options[0].text, '2v2first');
+    list.options.add(new Option('zero', 'v0'), 0);
+    list.add(new Option('end', 'v3'));
+    check('added', list.options.length + list.options[0].text + list.options[3].text, '4zeroend');
+    list.remove(0);
+    list.options.remove(2);
+    check('removed', list.options.length + list.options[0].text, '2first');
+    list.options.length = 0;
+    check('emptied', list.options.length, 0);
     var replaced = source.replaceChild(document.createElement('i'), source.firstChild);
     check('replaceChild', replaced.tagName + source.firstChild.tagName, 'BI');
     source.insertBefore(replaced, source.firstChild);
