@@ -132,8 +132,10 @@ std::optional<bool> conditionHolds(std::string_view expression, std::int32_t ver
   return ConditionParser(expression, version).parse();
 }
 
+bool hasConditionalComments(std::string_view utf8) { return findFolded(utf8, "[if", 0) != std::string_view::npos; }
+
 std::string resolveConditionalComments(std::string_view text, std::int32_t version) {
-  if (findFolded(text, "[if", 0) == std::string_view::npos) return std::string(text);
+  if (!hasConditionalComments(text)) return std::string(text);
   std::string out;
   std::size_t copied = 0;
   for (Opening open = nextOpening(text, 0); open.start != std::string_view::npos; open = nextOpening(text, copied)) {

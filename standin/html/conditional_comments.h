@@ -11,6 +11,8 @@
 
 namespace trenmoor::html {
 
+// Whether `utf8` may hold a conditional comment (a cheap look for "[if").
+bool hasConditionalComments(std::string_view utf8);
 // `utf8` with conditional comments resolved for `version`; the same text when it has none.
 std::string resolveConditionalComments(std::string_view utf8, std::int32_t version);
 // Whether `expression` holds for `version`; nothing when it does not parse.

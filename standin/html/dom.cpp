@@ -200,7 +200,7 @@ void Element::setContentDocument(Ref<Document> document) {
 struct Document::ParseQueue {
   struct Entry {
     Ref<Node> node;
-    Ref<Node> parent;
+    Ref<Node> parent;  // null: the document itself (not held, so the queue holds no cycle)
   };
   std::vector<Entry> pending;  // in document order
   std::size_t next = 0;
@@ -339,8 +339,10 @@ void Document::startParsing() {
   }
   if (!hasScripts) return;  // nothing stops the parser: the tree is complete at once
   parse_ = std::make_unique<ParseQueue>();
-  for (Node* n = firstChild(); n; n = n->nextInScope(this)) parse_->pending.push_back({Ref<Node>(n), Ref<Node>(n->parent())});
-  for (auto it = parse_->pending.rbegin(); it != parse_->pending.rend(); ++it) it->parent->removeChild(it->node.get());
+  for (Node* n = firstChild(); n; n = n->nextInScope(this))
+    parse_->pending.push_back({Ref<Node>(n), n->parent() == this ? Ref<Node>() : Ref<Node>(n->parent())});
+  for (auto it = parse_->pending.rbegin(); it != parse_->pending.rend(); ++it)
+    (it->parent ? it->parent.get() : this)->removeChild(it->node.get());
   continueParsing();
 }
 
@@ -353,11 +355,12 @@ void Document::continueParsing() {
       queue.written.erase(queue.written.begin());
     } else if (queue.next < queue.pending.size()) {
       ParseQueue::Entry entry = queue.pending[queue.next++];
-      entry.parent->appendChild(entry.node.get());
+      (entry.parent ? entry.parent.get() : this)->appendChild(entry.node.get());
       ScriptKind kind = scriptKind(*entry.node);
       if (kind == ScriptKind::None) continue;
       // The script's own content enters with it.
-      while (queue.next < queue.pending.size() && entry.node->contains(queue.pending[queue.next].parent.get())) {
+      while (queue.next < queue.pending.size() && queue.pending[queue.next].parent &&
+             entry.node->contains(queue.pending[queue.next].parent.get())) {
         ParseQueue::Entry inner = queue.pending[queue.next++];
         inner.parent->appendChild(inner.node.get());
       }
@@ -486,10 +489,9 @@ Ref<Document> Document::load(const PageSource& source, DocumentHost* host, std::
   // The mode comes from the parsed page (its compatibility meta); conditional comments are
   // then honoured for it, which takes a second parse when the page has any.
   document->documentMode_ = documentModeOf(*document, startsWithDoctype(page.utf8));
-  std::string resolved = resolveConditionalComments(page.utf8, conditionalVersion(document->documentMode_));
-  if (resolved.size() != page.utf8.size() || resolved != page.utf8) {
+  if (hasConditionalComments(page.utf8)) {
     document->removeAllChildren();
-    parseDocumentInto(*document, resolved);
+    parseDocumentInto(*document, resolveConditionalComments(page.utf8, conditionalVersion(document->documentMode_)));
   }
   document->base_ = document->address_;
   document->forEachElement([&](Element& e) {

@@ -246,7 +246,7 @@ std::vector<Ref<Node>> parseFragment(const std::shared_ptr<DocumentContext>& con
                                      std::u16string_view contextTag, std::u16string_view markup) {
   std::vector<Ref<Node>> nodes;
   std::string utf8 = wideToUtf8(markup);
-  if (const Document* document = context->document)
+  if (const Document* document = context->document; document && hasConditionalComments(utf8))
     utf8 = resolveConditionalComments(utf8, conditionalVersion(document->documentMode()));
   std::string tag = wideToUtf8(contextTag);
   GumboOptions options = kGumboDefaultOptions;

@@ -44,6 +44,7 @@ Ref<Node> copyOne(const Node& node, const std::shared_ptr<DocumentContext>& cont
       Ref<Element> copy = Element::create(context, source.localName());
       for (const auto& a : source.attributes()) copy->appendParsedAttribute(a.name, a.value);
       copy->control() = source.control();
+      copy->scriptStarted = source.scriptStarted;  // a script that ran does not run again as a copy
       return Ref<Node>(copy.get());
     }
     case NodeType::Text:

@@ -24,6 +24,7 @@
 #include "standin/html/dom.h"
 #include "standin/html/event_dispatch.h"
 #include "standin/html/form_controls.h"
+#include "standin/html/navigator_object.h"
 #include "standin/html/object_members.h"
 #include "standin/html/script_clock.h"
 #include "standin/html/style_sheet.h"
@@ -863,6 +864,7 @@ void pushObject(State& s, const DispatchRef& object) {
   }
   if (dynamic_cast<EventObject*>(o)) return pushWrapper(s, std::move(plan), &EventObject::members());
   if (dynamic_cast<StyleSheet*>(o)) return pushWrapper(s, std::move(plan), &StyleSheet::members());
+  if (dynamic_cast<NavigatorObject*>(o)) return pushWrapper(s, std::move(plan), &NavigatorObject::members());
   if (dynamic_cast<CurrentStyle*>(o)) return pushWrapper(s, std::move(plan), &CurrentStyle::members());
   plan.proxy = ProxyKind::Generic;
   pushWrapper<Element>(s, std::move(plan), nullptr);

@@ -8,6 +8,7 @@
 #include "standin/html/event_dispatch.h"
 #include "standin/html/script_engine.h"
 #include "standin/html/member_arguments.h"
+#include "standin/html/navigator_object.h"
 #include "standin/html/script_clock.h"
 #include "standin/html/url_address.h"
 
@@ -183,6 +184,8 @@ constexpr Member<W> kWindowMembers[] = {
     {"top", [](W& w, Variant& r) { r = topWindow(w); return true; }},
     {"self", [](W& w, Variant& r) { r = Variant(DispatchRef(&w)); return true; }},
     {"window", [](W& w, Variant& r) { r = Variant(DispatchRef(&w)); return true; }},
+    {"navigator", [](W&, Variant& r) { r = NavigatorObject::create().dispatch(); return true; }},
+    {"clientInformation", [](W&, Variant& r) { r = NavigatorObject::create().dispatch(); return true; }},
     {"opener",
      [](W& w, Variant& r) {
        Document* d = w.visibleDocument();

@@ -117,6 +117,7 @@ TEST_F(ClassicModelTest, NamedAccessThroughAllGlobalsAndGetElementById) {
     check('window global', window.divid === divid, true);
     check('typeof global', typeof divid, 'object');
     check('missing global', typeof nothere, 'undefined');
+    check('navigator', navigator.appName + ' ' + /MSIE 7\.0/.test(navigator.userAgent), 'Microsoft Internet Explorer true');
     check('frame by name is its window', typeof inner.document, 'object');
     check('by name', document.getElementById('pair').value, '1');
     check('getElementsByName finds ids too', document.getElementsByName('divid').length, 1);
