@@ -205,6 +205,7 @@ struct Document::ParseQueue {
   std::vector<Entry> pending;  // in document order
   std::size_t next = 0;
   std::vector<Ref<Element>> written;  // external scripts written during load, to run next
+  std::vector<Ref<Element>> deferred;  // scripts with defer: run once the rest is parsed
   bool waiting = false;               // for an external script the host is fetching
   bool paused = false;                // waited at least once: the host hears of the end
 };
@@ -365,11 +366,23 @@ void Document::continueParsing() {
         inner.parent->appendChild(inner.node.get());
       }
       Element& script = *entry.node->asElement();
+      if (script.hasAttribute(u"defer")) {
+        queue.deferred.emplace_back(&script);
+        continue;
+      }
       if (kind == ScriptKind::Inline) {
         if (contains(&script)) runScriptElement(script, textContent(script));
         continue;
       }
       external = Ref<Element>(&script);
+    } else if (!queue.deferred.empty()) {
+      Ref<Element> script = std::move(queue.deferred.front());
+      queue.deferred.erase(queue.deferred.begin());
+      if (scriptKind(*script) == ScriptKind::Inline) {
+        if (contains(script.get())) runScriptElement(*script, textContent(*script));
+        continue;
+      }
+      external = std::move(script);
     } else {
       bindScriptHandlers();
       bool paused = queue.paused;

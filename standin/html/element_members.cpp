@@ -123,6 +123,15 @@ const M* classicProperty(E& e, std::u16string_view name) {
   return member && !member->call ? member : nullptr;
 }
 
+// The attribute a property name stands for in the classic modes (removeAttribute("className")).
+std::u16string classicAttributeName(const E& e, std::u16string name) {
+  const Document* d = e.document();
+  if (!d || !d->classicMode()) return name;
+  if (memberNameEquals(name, "className")) return u"class";
+  if (memberNameEquals(name, "htmlFor")) return u"for";
+  return name;
+}
+
 bool readInnerText(E& e, Variant& r) {
   r = renderedText(e);
   return true;
@@ -193,7 +202,7 @@ constexpr M kElementMembers[] = {
      }},
     {"removeAttribute", nullptr, nullptr,
      [](E& e, std::span<const Variant> a, Variant& r) {
-       r = e.removeAttribute(argumentText(a, 0));
+       r = e.removeAttribute(classicAttributeName(e, argumentText(a, 0)));
        return true;
      }},
     {"hasAttribute", nullptr, nullptr,
@@ -481,7 +490,7 @@ constexpr M kScriptMembers[] = {
 // One table per kind: its own members first, then those of every element and node.
 template <const auto& Own>
 const MemberTable<E>& kindTable() {
-  static const MemberTable<E> table{Own, kElementMembers, kContainerMembers<E>, kHandlerMembers<E>, kAttachMembers<E>, kNodeMembers<E>, kCloneMembers<E>};
+  static const MemberTable<E> table{Own, kElementMembers, kContainerMembers<E>, kHandlerMembers<E>, kAttachMembers<E>, kNodeMembers<E>, kCloneMembers<E>, kClassicMoveMembers<E>};
   return table;
 }
 
@@ -514,11 +523,11 @@ const MemberTable<E>& tableFor(TagKind kind) {
     case TagKind::Script: return kindTable<kScriptMembers>();
     case TagKind::Label: return kindTable<kLabelMembers>();
     case TagKind::Body: {
-      static const MemberTable<E> body{bodyTextRangeMembers(), bodyControlRangeMembers(), kElementMembers, kContainerMembers<E>, kHandlerMembers<E>, kAttachMembers<E>, kNodeMembers<E>, kCloneMembers<E>};
+      static const MemberTable<E> body{bodyTextRangeMembers(), bodyControlRangeMembers(), kElementMembers, kContainerMembers<E>, kHandlerMembers<E>, kAttachMembers<E>, kNodeMembers<E>, kCloneMembers<E>, kClassicMoveMembers<E>};
       return body;
     }
     default: {
-      static const MemberTable<E> plain{kElementMembers, kContainerMembers<E>, kHandlerMembers<E>, kAttachMembers<E>, kNodeMembers<E>, kCloneMembers<E>};
+      static const MemberTable<E> plain{kElementMembers, kContainerMembers<E>, kHandlerMembers<E>, kAttachMembers<E>, kNodeMembers<E>, kCloneMembers<E>, kClassicMoveMembers<E>};
       return plain;
     }
   }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/text.h"
+#include "standin/html/event_dispatch.h"
 #include "standin/html/member_table.h"
 
 namespace trenmoor::html {
@@ -45,6 +46,8 @@ Ref<Node> copyOne(const Node& node, const std::shared_ptr<DocumentContext>& cont
       for (const auto& a : source.attributes()) copy->appendParsedAttribute(a.name, a.value);
       copy->control() = source.control();
       copy->scriptStarted = source.scriptStarted;  // a script that ran does not run again as a copy
+      // The classic engine copies the handlers too, those of attachEvent included.
+      if (EventHandlers* handlers = source.handlersIfAny()) copy->handlers() = *handlers;
       return Ref<Node>(copy.get());
     }
     case NodeType::Text:
@@ -74,6 +77,34 @@ Ref<Node> cloneNode(const Node& node, bool deep) {
     }
   }
   return root;
+}
+
+bool insertAdjacentNode(Element& element, std::u16string_view where, Node& node) {
+  Node* parent = element.parent();
+  if (memberNameEquals(where, "beforeBegin")) return parent && insertNode(*parent, node, &element);
+  if (memberNameEquals(where, "afterBegin")) return insertNode(element, node, element.firstChild());
+  if (memberNameEquals(where, "beforeEnd")) return insertNode(element, node, nullptr);
+  if (memberNameEquals(where, "afterEnd")) return parent && insertNode(*parent, node, element.nextSibling());
+  return false;
+}
+
+bool swapNodes(Node& first, Node& second) {
+  if (&first == &second) return true;
+  if (first.contains(&second) || second.contains(&first)) return false;
+  Ref<Node> keepFirst(&first), keepSecond(&second);
+  Node* firstParent = first.parent();
+  Node* secondParent = second.parent();
+  Ref<Node> marker = Ref<Node>(CharacterNode::create(NodeType::Text, first.context(), {}).get());
+  if (firstParent) firstParent->insertBefore(marker.get(), &first);
+  if (secondParent) secondParent->insertBefore(&first, &second);
+  else if (firstParent) firstParent->removeChild(&first);
+  if (firstParent) {
+    firstParent->insertBefore(&second, marker.get());
+    firstParent->removeChild(marker.get());
+  } else if (secondParent) {
+    secondParent->removeChild(&second);
+  }
+  return true;
 }
 
 Ref<CharacterNode> splitText(CharacterNode& text, std::size_t offset) {

@@ -19,6 +19,11 @@ bool insertNode(Node& parent, Node& child, Node* before);
 // A copy of `node` (attributes and form state of elements, the text of texts); with `deep`, of
 // its whole subtree too. Handlers and the frame's document are not copied.
 Ref<Node> cloneNode(const Node& node, bool deep);
+// insertAdjacentElement: `node` goes "beforeBegin", "afterBegin", "beforeEnd" or "afterEnd" of
+// `element`. False for another place, or outside the tree where there is no parent.
+bool insertAdjacentNode(Element& element, std::u16string_view where, Node& node);
+// swapNode: each node takes the other's place (a node outside the tree leaves the other out).
+bool swapNodes(Node& first, Node& second);
 // Splits a text node at `offset` (UTF-16 units): the node keeps what lies before, a new text
 // node after it gets the rest. Null when the offset lies outside the text.
 Ref<CharacterNode> splitText(CharacterNode& text, std::size_t offset);
@@ -95,6 +100,35 @@ constexpr Member<N> kCloneMembers[] = {
          while (Node* child = n.firstChild()) parent->insertBefore(child, &n);
        if (parent) parent->removeChild(&n);
        r = objectResult(&n);
+       return true;
+     }},
+};
+
+// The classic engine's own ways of moving elements.
+template <typename N>
+constexpr Member<N> kClassicMoveMembers[] = {
+    {"insertAdjacentElement", nullptr, nullptr,
+     [](N& e, std::span<const Variant> a, Variant& r) {
+       Node* node = nodeArgument(argument(a, 1));
+       if (!node || !insertAdjacentNode(e, argumentText(a, 0), *node)) return false;
+       r = objectResult(node);
+       return true;
+     }},
+    {"replaceNode", nullptr, nullptr,
+     [](N& e, std::span<const Variant> a, Variant& r) {
+       Node* replacement = nodeArgument(argument(a, 0));
+       Node* parent = e.parent();
+       Ref<Node> keep(&e);
+       if (!replacement || !parent || (replacement != &e && !insertNode(*parent, *replacement, &e))) return false;
+       if (replacement != &e) parent->removeChild(&e);
+       r = objectResult(&e);
+       return true;
+     }},
+    {"swapNode", nullptr, nullptr,
+     [](N& e, std::span<const Variant> a, Variant& r) {
+       Node* other = nodeArgument(argument(a, 0));
+       if (!other || !swapNodes(e, *other)) return false;
+       r = objectResult(&e);
        return true;
      }},
 };

@@ -276,21 +276,35 @@ namespace {
 
 bool navigateTo(L& l, std::span<const Variant> a, Variant&) { return requestNavigation(l.document(), argumentText(a, 0)); }
 
+// Writing one part navigates to the address with that part replaced. The search and hash take
+// their leading "?" and "#" when written without.
+template <std::u16string AddressParts::*Part>
+bool writePart(L& l, const Variant& v) {
+  AddressParts parts;
+  if (!splitAddress(l.document().address(), parts)) return false;
+  std::u16string value = v.toString();
+  if constexpr (Part == &AddressParts::search) {
+    if (!value.empty() && value.front() != u'?') value.insert(0, u"?");
+  } else if constexpr (Part == &AddressParts::hash) {
+    if (!value.empty() && value.front() != u'#') value.insert(0, u"#");
+    if (value.empty()) value = u"#";
+  } else if constexpr (Part == &AddressParts::pathname) {
+    if (value.empty() || value.front() != u'/') value.insert(0, u"/");
+  } else if constexpr (Part == &AddressParts::protocol) {
+    if (value.empty() || value.back() != u':') value += u':';
+  }
+  parts.*Part = std::move(value);
+  return requestNavigation(l.document(), parts.joined());
+}
+
 constexpr Member<L> kLocationMembers[] = {
     {"href", readHref, [](L& l, const Variant& v) { return requestNavigation(l.document(), v.toString()); }},
-    {"protocol", readPart<&AddressParts::protocol>},
-    {"hostname", readPart<&AddressParts::hostname>},
-    {"port", readPart<&AddressParts::port>},
-    {"pathname", readPart<&AddressParts::pathname>},
-    {"search", readPart<&AddressParts::search>},
-    {"hash", readPart<&AddressParts::hash>,
-     [](L& l, const Variant& v) {
-       std::u16string address = l.document().address();
-       address = address.substr(0, address.find(u'#'));
-       std::u16string hash = v.toString();
-       if (!hash.empty() && hash.front() == u'#') hash.erase(0, 1);
-       return requestNavigation(l.document(), address + u"#" + hash);
-     }},
+    {"protocol", readPart<&AddressParts::protocol>, writePart<&AddressParts::protocol>},
+    {"hostname", readPart<&AddressParts::hostname>, writePart<&AddressParts::hostname>},
+    {"port", readPart<&AddressParts::port>, writePart<&AddressParts::port>},
+    {"pathname", readPart<&AddressParts::pathname>, writePart<&AddressParts::pathname>},
+    {"search", readPart<&AddressParts::search>, writePart<&AddressParts::search>},
+    {"hash", readPart<&AddressParts::hash>, writePart<&AddressParts::hash>},
     {"host",
      [](L& l, Variant& r) {
        AddressParts parts;

@@ -88,6 +88,7 @@ TEST_F(ClassicModelTest, LocationIsAnObjectOfBothWindowAndDocument) {
     var parts = [location.href, location.protocol, location.host, location.hostname, location.port,
                  location.pathname, location.search, location.hash];
     check('parts', parts.join(' '), 'http://example.com:8080/dir/page.html?q=1#top http: example.com:8080 example.com 8080 /dir/page.html ?q=1 #top');
+    location.search = 'p=2';
     location.hash = 'end';
     document.location.href = 'other.html';
     location.assign('assigned.html');
@@ -96,7 +97,7 @@ TEST_F(ClassicModelTest, LocationIsAnObjectOfBothWindowAndDocument) {
   EXPECT_EQ(failures(*d), "");
   std::vector<std::u16string> urls;
   for (const auto& n : host_.navigations) urls.push_back(n.url);
-  EXPECT_EQ(urls, (std::vector<std::u16string>{u"http://example.com:8080/dir/page.html?q=1#end", u"http://example.com:8080/dir/other.html",
+  EXPECT_EQ(urls, (std::vector<std::u16string>{u"http://example.com:8080/dir/page.html?p=2#top", u"http://example.com:8080/dir/page.html?q=1#end", u"http://example.com:8080/dir/other.html",
                                                u"http://example.com:8080/dir/assigned.html", u"http://example.com:8080/dir/replaced.html"}));
   // The driver reads the document's location as the address.
   EXPECT_EQ(ComObject(DispatchRef(d.get())).getText("location"), "http://example.com:8080/dir/page.html?q=1#top");
@@ -193,6 +194,17 @@ TEST_F(ClassicModelTest, NodesAreCreatedClonedAndSplit) {
     check('replaceChild', replaced.tagName + source.firstChild.tagName, 'BI');
     source.insertBefore(replaced, source.firstChild);
     check('insertBefore', source.firstChild.tagName, 'B');
+    var clicks = 0;
+    source.attachEvent('onclick', function () { clicks++; });
+    source.cloneNode(true).fireEvent('onclick');
+    check('a copy keeps the handlers', clicks, 1);
+    var em = document.createElement('em');
+    source.insertAdjacentElement('afterBegin', em);
+    check('insertAdjacentElement', source.firstChild === em, true);
+    em.swapNode(source.lastChild);
+    check('swapNode', source.lastChild === em && source.firstChild.nodeType === 8, true);
+    em.replaceNode(document.createElement('u'));
+    check('replaceNode', source.lastChild.tagName + em.parentNode, 'Unull');
   </script>)P");
   EXPECT_EQ(failures(*d), "");
 }
@@ -206,6 +218,9 @@ TEST_F(ClassicModelTest, AttributesMapToPropertiesInClassicModes) {
     var label = document.getElementById('label');
     check('htmlFor', label.htmlFor + label.getAttribute('htmlFor'), 'boxbox');
     var div = document.getElementById('div');
+    div.removeAttribute('className');
+    check('removed by its property name', div.className, '');
+    div.className = 'k';
     check('className', div.getAttribute('className'), 'k');
     div.setAttribute('className', 'z');
     check('className written', div.className, 'z');
@@ -258,7 +273,9 @@ TEST_F(ClassicModelTest, ScriptsRunWhereTheParserStops) {
   <!--[if lt IE 7]><p id=old>old</p><![endif]-->
   <!--[if !IE]><!--><p id=notIE>other</p><!--<![endif]-->
   <![if gte IE 7]><p id=revealed>r</p><![endif]>
+  <script defer>var deferredSawHolder = !!document.getElementById('holder');</script>
   <div id=holder></div><script>
+    check('deferred script waits', typeof deferredSawHolder, 'undefined');
     var order = [];
     for (var n = document.getElementById('written'); n; n = n.nextSibling) if (n.id) order.push(n.id);
     check('written after its script', order.join(), 'written,after,forIE,revealed,holder');
@@ -266,7 +283,7 @@ TEST_F(ClassicModelTest, ScriptsRunWhereTheParserStops) {
     check('in innerHTML', document.getElementById('holder').innerText, 'seven');
     check('handler scripts do not run at load', clicks, 0);
   </script>)P");
-  EXPECT_EQ(failures(*d), "");
+  EXPECT_EQ(failures(*d, "check('deferred ran after the rest', deferredSawHolder, true)"), "");
   byId(ComObject(DispatchRef(d.get())), "after").call("click");
   EXPECT_EQ(failures(*d, "check('handler scripts run on the event', clicks, 11)"), "");
 }
