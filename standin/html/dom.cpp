@@ -332,15 +332,14 @@ void Document::runInlineScripts(Node* scope) {
   }
 }
 
+// What lies before the first script is in the tree already; the rest enters as parsing goes on.
 void Document::startParsing() {
-  bool hasScripts = false;
-  for (Node* n = firstChild(); n && !hasScripts; n = n->nextInScope(this)) {
-    const Element* e = n->asElement();
-    hasScripts = e && e->kind() == TagKind::Script;
-  }
-  if (!hasScripts) return;  // nothing stops the parser: the tree is complete at once
+  Node* firstScript = firstChild();
+  while (firstScript && !(firstScript->isElement() && firstScript->asElement()->kind() == TagKind::Script))
+    firstScript = firstScript->nextInScope(this);
+  if (!firstScript) return;  // nothing stops the parser: the tree is complete at once
   parse_ = std::make_unique<ParseQueue>();
-  for (Node* n = firstChild(); n; n = n->nextInScope(this))
+  for (Node* n = firstScript; n; n = n->nextInScope(this))
     parse_->pending.push_back({Ref<Node>(n), n->parent() == this ? Ref<Node>() : Ref<Node>(n->parent())});
   for (auto it = parse_->pending.rbegin(); it != parse_->pending.rend(); ++it)
     (it->parent ? it->parent.get() : this)->removeChild(it->node.get());
