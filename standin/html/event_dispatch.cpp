@@ -280,11 +280,18 @@ const MemberTable<EventObject>& EventObject::members() {
 
 namespace {
 
-// Runs one handler with the event current; true when it returned false.
-bool runHandler(const Variant& handler, Dispatch* self, EventObject& event, std::u16string_view source) {
+// Who a handler is: one assigned to an on... property (or compiled from the attribute), or one
+// attachEvent added.
+enum class HandlerKind { Property, Attached };
+
+// Runs one handler with the event current; true when it returned false. In the classic modes a
+// property's handler gets no argument (it reads window.event); attached ones get the event.
+bool runHandler(const Variant& handler, Dispatch* self, EventObject& event, std::u16string_view source,
+                HandlerKind kind, const Document& document) {
   Variant argument{DispatchRef(&event)};
+  const bool passEvent = kind == HandlerKind::Attached || !document.classicMode();
   Variant result;
-  callFunction(handler, self, std::span<const Variant>(&argument, 1), result, source);
+  callFunction(handler, self, std::span<const Variant>(&argument, passEvent ? 1 : 0), result, source);
   const bool* logical = result.logical();
   return logical && !*logical;
 }
@@ -299,7 +306,7 @@ bool runAttached(EventHandlers* handlers, std::u16string_view name, Document& do
   Ref<WindowObject> window = document.window();
   bool returnedFalse = false;
   for (const auto& function : functions)
-    if (runHandler(function, window.get(), event, source)) returnedFalse = true;
+    if (runHandler(function, window.get(), event, source, HandlerKind::Attached, document)) returnedFalse = true;
   return returnedFalse;
 }
 
@@ -339,7 +346,8 @@ bool dispatchEvent(Node& target, std::u16string_view type, const EventObject* mo
       handler = handlerValue(static_cast<Document&>(*node), name);
       source = u"document." + name;
     }
-    if (isFunction(handler) && runHandler(handler, node.get(), *event, source)) returnedFalse = true;
+    if (isFunction(handler) && runHandler(handler, node.get(), *event, source, HandlerKind::Property, *document))
+      returnedFalse = true;
     EventHandlers* handlers = node->isElement() ? node->asElement()->handlersIfAny()
                               : node->nodeType() == NodeType::Document ? static_cast<Document&>(*node).handlersIfAny()
                                                                        : nullptr;
@@ -359,7 +367,8 @@ bool dispatchWindowEvent(Document& document, std::u16string_view type) {
   if (!isFunction(handler) && (!attached || attached->attached.empty())) return true;
   Ref<EventObject> event = EventObject::create(std::u16string(type), nullptr);
   CurrentEvent current(document, event);
-  bool returnedFalse = isFunction(handler) && runHandler(handler, window.get(), *event, u"window." + name);
+  bool returnedFalse =
+      isFunction(handler) && runHandler(handler, window.get(), *event, u"window." + name, HandlerKind::Property, document);
   if (runAttached(&document.windowHandlers(), name, document, *event, u"window." + name)) returnedFalse = true;
   return !returnedFalse && !event->cancelled();
 }

@@ -1146,7 +1146,8 @@ DispatchRef ScriptEngine::compileHandler(std::u16string_view body, std::u16strin
   DispatchRef function;
   {
     Entry entry(s);
-    std::u16string code = u"(function (event) {\n";
+    // The classic modes compile it without a parameter: `event` is then window.event.
+    std::u16string code = s.document->classicMode() ? u"(function () {\n" : u"(function (event) {\n";
     code += body;
     code += u"\n})";
     pushText(s.ctx, code);

@@ -40,7 +40,8 @@ class ScriptEngine {
   // Runs `code` as a program in the page's global scope (a top-level function declaration
   // replaces a global of that name). False when it failed (the error is recorded).
   bool run(std::u16string_view code, std::u16string_view source);
-  // An event handler compiled from attribute text: function (event) { body }. Empty when the
+  // An event handler compiled from attribute text: function (event) { body } (in the classic
+  // modes function () { body }, where event is window.event). Empty when the
   // text does not compile (the error is recorded).
   DispatchRef compileHandler(std::u16string_view body, std::u16string_view source);
   // True while a script of this engine runs.

@@ -56,7 +56,7 @@ TEST_F(ClassicModelTest, EventsAttachAndReachTheEventObject) {
     button.attachEvent('onclick', first);
     button.attachEvent('onclick', second);
     document.attachEvent('onclick', function () { log.push('document'); });
-    button.onclick = function () { log.push('property'); };
+    button.onclick = function (e) { log.push('property' + (e === undefined ? '' : ' with an argument')); };
     button.click();
     check('order and this', log.join(','), 'property,first:true:button,second:click,document');
     log = [];
