@@ -384,9 +384,7 @@ void Document::continueParsing() {
       external = std::move(script);
     } else {
       bindScriptHandlers();
-      bool paused = queue.paused;
-      parse_.reset();
-      if (paused && host_) host_->pageParsed(*this);
+      endParsing();
       return;
     }
     // An external script: the parser waits until the host delivers it.
@@ -440,6 +438,13 @@ void Document::startInsertedScripts(Node& subtree) {
     };
     if (host_) host_->loadScript(*this, resolve(script->attributeOr(u"src")), delivered);
   }
+}
+
+void Document::endParsing() {
+  if (!parse_) return;
+  const bool paused = parse_->paused;
+  parse_.reset();
+  if (paused && host_) host_->pageParsed(*this);
 }
 
 // Each <script for="id" event="name"> becomes a handler of the elements with that id or name
@@ -596,6 +601,7 @@ void Document::replaceTree(std::u16string_view markup) {
 }
 
 void Document::open() {
+  endParsing();  // what the parser had not reached yet goes with the old tree
   streamOpen_ = true;
   written_.clear();
   replaceTree(u"");

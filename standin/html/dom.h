@@ -15,9 +15,13 @@
 // as loading progresses; frame.setContentDocument(child) when the host has loaded a frame;
 // d->setHost(nullptr) before the host goes away.
 //
-// Scripts: Document::load runs the page's inline scripts in document order (script_engine.h);
-// setReadyState(Complete) fires the window's onload once. Each document has its own script
-// engine, a frame's too; engines of frames are shut down when their page goes.
+// Scripts: Document::load runs the page's scripts in document order (script_engine.h), the tree
+// entering node by node so that a script sees the page only up to itself; an external script
+// (<script src>) is fetched through the host while the parsing waits (parsing() stays true until
+// the host hears pageParsed). setReadyState(Complete) fires the window's onload once. Each
+// document has its own script engine, a frame's too; engines of frames are shut down when their
+// page goes. The document mode (document_mode.h) decides where the classic engine's behaviour
+// differs: attributes read as properties, getElementById by name, handlers without argument.
 //
 // Decisions: markup is written with tag names in capitals (as the classic engine writes them);
 // the document's `location` is the window's location object (read as text it gives the
@@ -381,6 +385,9 @@ class Document final : public Node {
   struct ParseQueue;
   void startParsing();
   void continueParsing();
+  // The parsing is over (at the end, or cut short by document.open): the host hears of it when
+  // it waited.
+  void endParsing();
   void runScriptElement(Element& script, std::u16string_view code);
   void bindScriptHandlers();
   void fireLoad();

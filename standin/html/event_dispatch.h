@@ -137,7 +137,8 @@ constexpr Member<Self> kHandlerMembers[] = {
     TRENMOOR_HANDLER("onselect"),      TRENMOOR_HANDLER("onselectstart"), TRENMOOR_HANDLER("oncontextmenu"),
     TRENMOOR_HANDLER("ondragstart"),   TRENMOOR_HANDLER("oninput"),       TRENMOOR_HANDLER("onload"),
     TRENMOOR_HANDLER("onerror"),       TRENMOOR_HANDLER("onscroll"),      TRENMOOR_HANDLER("onpaste"),
-    TRENMOOR_HANDLER("onreadystatechange"),
+    TRENMOOR_HANDLER("onreadystatechange"), TRENMOOR_HANDLER("onmouseenter"), TRENMOOR_HANDLER("onmouseleave"),
+    TRENMOOR_HANDLER("onfocusin"),     TRENMOOR_HANDLER("onfocusout"),    TRENMOOR_HANDLER("onabort"),
 };
 // Handler properties of the window.
 template <typename Self>
