@@ -21,6 +21,7 @@
 #include "duktape.h"
 #include "standin/desktop/desktop.h"
 #include "standin/html/collection.h"
+#include "standin/html/conditional_compilation.h"
 #include "standin/html/dom.h"
 #include "standin/html/event_dispatch.h"
 #include "standin/html/form_controls.h"
@@ -1117,6 +1118,8 @@ bool ScriptEngine::stopped() const { return state_->stop != PageStop::None; }
 bool ScriptEngine::run(std::u16string_view code, std::u16string_view source) {
   State& s = *state_;
   if (!runs(s)) return false;
+  std::optional<std::u16string> resolved = resolveConditionalCompilation(code);
+  if (resolved) code = *resolved;
   bool done = false;
   {
     Entry entry(s);
@@ -1143,6 +1146,8 @@ bool ScriptEngine::run(std::u16string_view code, std::u16string_view source) {
 DispatchRef ScriptEngine::compileHandler(std::u16string_view body, std::u16string_view source) {
   State& s = *state_;
   if (!runs(s)) return {};
+  std::optional<std::u16string> resolved = resolveConditionalCompilation(body);
+  if (resolved) body = *resolved;
   DispatchRef function;
   {
     Entry entry(s);

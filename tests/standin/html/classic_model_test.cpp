@@ -118,6 +118,11 @@ TEST_F(ClassicModelTest, NamedAccessThroughAllGlobalsAndGetElementById) {
     check('window global', window.divid === divid, true);
     check('typeof global', typeof divid, 'object');
     check('missing global', typeof nothere, 'undefined');
+    check('conditional compilation', /*@cc_on!@*/false, true);
+    var version = 0;
+    /*@cc_on @if (@_jscript_version >= 5) version = @_jscript_version; @else version = -1; @end @*/
+    check('its version', version, 5.7);
+    check('an @ in a string stays', 'a@b.com', 'a' + '@b.com');
     check('navigator', navigator.appName + ' ' + /MSIE 7\.0/.test(navigator.userAgent), 'Microsoft Internet Explorer true');
     check('frame by name is its window', typeof inner.document, 'object');
     check('by name', document.getElementById('pair').value, '1');
