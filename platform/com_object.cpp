@@ -41,6 +41,11 @@ Variant ComObject::getValue(std::string_view name) const {
 
 Text ComObject::variantText(const Variant& value) {
   if (const auto* s = value.string()) return wideToAnsi(*s);
+  // An object reads as its default member (the empty name), as a conversion to text does.
+  if (const DispatchRef* object = value.object(); object && *object) {
+    Variant inner;
+    if ((*object)->getMember(u"", inner) && !inner.object()) return wideToAnsi(inner.toString());
+  }
   return wideToAnsi(value.toString());
 }
 

@@ -10,6 +10,7 @@
 #include "standin/browser/page_content.h"
 #include "standin/browser/web_address.h"
 #include "standin/desktop/desktop.h"
+#include "standin/html/page_decoding.h"
 
 namespace trenmoor::browser {
 namespace {
@@ -40,11 +41,13 @@ bool refusedTo(const html::Document& page, std::string_view url) {
 }  // namespace
 
 Browser::Browser(std::shared_ptr<Network> network, win::HWND parent)
-    : network_(std::move(network)), desktop_(desktop::Desktop::current()) {
+    : network_(std::move(network)), desktop_(desktop::Desktop::current()), slot_(std::make_shared<html::WindowSlot>()) {
   buildWindows(parent);
 }
 
 Browser::~Browser() {
+  slot_->closed = true;
+  slot_->document = {};
   cancelLoads();
   popups_.clear();
   if (document_) document_->shutScripts();
@@ -120,6 +123,8 @@ void Browser::cancelLoads() {
   for (auto& [key, load] : imageLoads_) network_->cancel(load.load);
   imageLoads_.clear();
   pendingFrames_ = 0;
+  mainParsing_ = false;
+  parsingFrames_.clear();
 }
 
 html::Ref<html::Document> Browser::buildDocument(const LoadedPage& page, std::uint64_t navigation, int depth,
@@ -132,7 +137,8 @@ html::Ref<html::Document> Browser::buildDocument(const LoadedPage& page, std::ui
   const std::uint64_t outer = std::exchange(parsingFor_, navigation);
   const int outerDepth = std::exchange(parsingDepth_, depth);
   html::Ref<html::Document> document =
-      html::Document::load(source, this, schemeOf(page.url) == "about" ? creator : std::nullopt);
+      html::Document::load(source, this, schemeOf(page.url) == "about" ? creator : std::nullopt,
+                           depth == 0 ? opener_ : std::weak_ptr<html::DocumentContext>());
   parsingFor_ = outer;
   parsingDepth_ = outerDepth;
   std::erase_if(documents_, [](const auto& weak) { return weak.expired(); });
@@ -144,12 +150,31 @@ void Browser::showPage(std::uint64_t navigation, const LoadedPage& page) {
   mainLoad_ = 0;
   address_ = page.url;
   state_ = ReadyState::Interactive;  // so frames found while parsing count for this navigation
-  html::Ref<html::Document> document = buildDocument(page, navigation, 0, mainCreator_);
-  document->windowName = utf8ToWide(name_);
-  if (document_) document_->shutScripts();  // the page that was shown went
-  document_ = std::move(document);
+  becomeShown(buildDocument(page, navigation, 0, mainCreator_));
+  if (document_->parsing()) {
+    mainParsing_ = true;  // interactive once parsed (pageParsed)
+    ++pendingFrames_;
+    return;
+  }
   document_->setReadyState(html::LoadingState::Interactive);
   checkComplete();
+}
+
+void Browser::becomeShown(html::Ref<html::Document> document) {
+  document->windowName = utf8ToWide(name_);
+  document->opener = opener_;
+  if (document_) document_->shutScripts();  // the page that was shown went
+  document_ = std::move(document);
+  slot_->document = document_;
+}
+
+void Browser::showEmptyPage(const html::Document& opener) {
+  static constexpr std::uint8_t kEmpty[] = {'<', 'h', 't', 'm', 'l', '>'};
+  opener_ = opener.context();
+  html::Ref<html::Document> document =
+      html::Document::load(html::PageSource{kEmpty, "about:blank", "utf-8"}, this, opener.origin());
+  documents_.push_back(document->context());
+  becomeShown(std::move(document));
 }
 
 void Browser::checkComplete() {
@@ -190,10 +215,53 @@ void Browser::frameLoaded(html::Element* key, const LoadedPage& page) {
   FrameLoad entry = std::move(it->second);
   frameLoads_.erase(it);
   html::Ref<html::Document> document = buildDocument(page, entry.counted ? navigation_ : 0, entry.depth, entry.creator);
+  entry.frame->setContentDocument(document);
+  if (document->parsing()) {
+    parsingFrames_[document.get()] = entry.counted;  // completes in pageParsed
+    return;
+  }
   document->setReadyState(html::LoadingState::Complete);
-  entry.frame->setContentDocument(std::move(document));
   if (entry.counted) --pendingFrames_;
   checkComplete();
+}
+
+void Browser::pageParsed(html::Document& page) {
+  if (&page == document_.get() && mainParsing_) {
+    mainParsing_ = false;
+    --pendingFrames_;
+    html::Ref<html::Document> keep(&page);
+    page.setReadyState(html::LoadingState::Interactive);
+    checkComplete();
+    return;
+  }
+  auto it = parsingFrames_.find(&page);
+  if (it == parsingFrames_.end()) return;
+  const bool counted = it->second;
+  parsingFrames_.erase(it);
+  html::Ref<html::Document> keep(&page);
+  page.setReadyState(html::LoadingState::Complete);
+  if (counted) --pendingFrames_;
+  checkComplete();
+}
+
+bool Browser::loadScript(html::Document& page, std::u16string_view url,
+                         std::function<void(std::optional<std::u16string>)> done) {
+  PageRequest request;
+  request.url = wideToUtf8(url);
+  if (refusedTo(page, request.url)) return false;
+  const std::string pageCharset = wideToUtf8(page.charset());
+  const std::uint64_t key = nextFetch_++;
+  fetches_[key] = network_->load(std::move(request), [this, key, pageCharset, done = std::move(done)](LoadedPage loaded) {
+    fetches_.erase(key);
+    if (loaded.failure != FetchFailure::None || loaded.status >= 400) return done(std::nullopt);
+    // The script's own character set (Content-Type), else the page's.
+    std::string charset = html::charsetFromContentType(loaded.contentType);
+    html::DecodedPage text = html::decodePage(
+        std::span(reinterpret_cast<const std::uint8_t*>(loaded.body.data()), loaded.body.size()),
+        charset.empty() ? pageCharset : charset);
+    done(utf8ToWide(text.utf8));
+  });
+  return true;
 }
 
 // --- what pages ask of the browser ------------------------------------------------------------
@@ -257,12 +325,42 @@ Browser* Browser::popupNamed(const std::string& name) const {
   return nullptr;
 }
 
-void Browser::openPopup(std::string name, PageRequest request, std::optional<html::PageOrigin> creator) {
+Browser& Browser::openPopup(std::string name, PageRequest request, std::optional<html::PageOrigin> creator) {
   auto popup = std::make_unique<Browser>(network_, 0);
   popup->name_ = std::move(name);
   Browser* opened = popup.get();
   popups_.push_back(std::move(popup));
-  opened->startNavigation(std::move(request), std::move(creator));
+  if (!request.url.empty()) opened->startNavigation(std::move(request), std::move(creator));
+  return *opened;
+}
+
+std::shared_ptr<html::WindowSlot> Browser::openWindow(html::Document& from, std::u16string_view url,
+                                                      std::u16string_view name) {
+  PageRequest page;
+  page.url = wideToUtf8(url);
+  if (schemeOf(page.url) == "javascript" || refusedTo(from, page.url)) page.url.clear();
+  std::optional<html::PageOrigin> creator = inheritedOrigin(page.url, from);
+  std::string target = wideToUtf8(name);
+  if (asciiLower(target) == "_blank") target.clear();
+  Browser* popup = target.empty() ? nullptr : popupNamed(target);
+  if (popup) {
+    if (!page.url.empty()) popup->startNavigation(std::move(page), std::move(creator));
+  } else {
+    popup = &openPopup(target, PageRequest{}, std::nullopt);
+    popup->showEmptyPage(from);
+    if (!page.url.empty()) popup->startNavigation(std::move(page), std::move(creator));
+  }
+  popup->opener_ = from.context();
+  if (popup->document_) popup->document_->opener = popup->opener_;
+  return popup->slot_;
+}
+
+// Only a window a page opened closes; the browser box stays.
+void Browser::closeWindow(html::Document& page) {
+  if (!frame_ || page.frameOwner() || &page != document_.get()) return;
+  slot_->closed = true;
+  cancelLoads();
+  if (desktop_.isWindow(frame_)) desktop_.destroyWindow(frame_);
 }
 
 void Browser::navigate(html::Document& from, const html::NavigationRequest& request) {

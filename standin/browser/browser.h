@@ -24,6 +24,11 @@
 // Scripts' HTTP requests (XMLHttpRequest) go through the same network and cookie jar (HttpOnly
 // cookies included, as for any request of the browser); leaving the page drops those in flight.
 // The page that is replaced has its scripts shut down.
+// External scripts of a page load through the same network while its parsing waits; the page
+// (and so the ready state) completes once it has been parsed to its end. A frame's window onload
+// runs when its page completes, then the frame element's onload.
+// window.open makes a popup with an empty page at once (its window object follows the pages it
+// shows and reads closed once the popup is closed); window.close of a popup's page closes it.
 //
 // What pages may do (page_origin.h gives the origins): a page that is not local cannot send
 // this browser, a frame or a popup to a file: address, and its frames that point at one stay
@@ -48,6 +53,7 @@
 #include "standin/browser/network.h"
 #include "standin/html/document_host.h"
 #include "standin/html/dom.h"
+#include "standin/html/window_object.h"
 
 namespace trenmoor::desktop {
 class Desktop;
@@ -111,6 +117,12 @@ class Browser final : private html::DocumentHost {
   void loadFrame(html::Document& parent, html::Element& frame, std::u16string_view url) override;
   void loadImage(html::Document& page, html::Element& image, std::u16string_view url) override;
   std::optional<html::ViewArea> viewArea(const html::Document& page) override;
+  bool loadScript(html::Document& page, std::u16string_view url,
+                  std::function<void(std::optional<std::u16string>)> done) override;
+  void pageParsed(html::Document& page) override;
+  std::shared_ptr<html::WindowSlot> openWindow(html::Document& from, std::u16string_view url,
+                                               std::u16string_view name) override;
+  void closeWindow(html::Document& page) override;
   std::u16string cookies(std::u16string_view url) override;
   bool setCookie(std::u16string_view url, std::u16string_view line) override;
   void fetch(html::Document& from, const html::FetchRequest& request,
@@ -128,7 +140,11 @@ class Browser final : private html::DocumentHost {
   void checkComplete();
   html::Element* frameNamed(std::u16string_view name) const;
   Browser* popupNamed(const std::string& name) const;
-  void openPopup(std::string name, PageRequest request, std::optional<html::PageOrigin> creator);
+  Browser& openPopup(std::string name, PageRequest request, std::optional<html::PageOrigin> creator);
+  // Shows an empty page at once (a window a script opened, before its page arrives).
+  void showEmptyPage(const html::Document& opener);
+  // The document becomes the one shown (the page it replaces has its scripts shut down).
+  void becomeShown(html::Ref<html::Document> document);
 
   std::shared_ptr<Network> network_;
   desktop::Desktop& desktop_;
@@ -159,6 +175,11 @@ class Browser final : private html::DocumentHost {
   std::uint64_t nextFetch_ = 1;
   std::vector<std::weak_ptr<html::DocumentContext>> documents_;  // to detach them at the end
   std::vector<std::unique_ptr<Browser>> popups_;
+  // What scripts' window objects of this browser's window see (window.open's result).
+  std::shared_ptr<html::WindowSlot> slot_;
+  std::weak_ptr<html::DocumentContext> opener_;  // the page that opened this window
+  bool mainParsing_ = false;  // the shown page still waits for its external scripts (counted)
+  std::map<html::Document*, bool> parsingFrames_;  // frames' pages waiting for scripts: counted?
 };
 
 }  // namespace trenmoor::browser

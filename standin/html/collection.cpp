@@ -1,6 +1,7 @@
 #include "standin/html/collection.h"
 
 #include "standin/html/member_arguments.h"
+#include "standin/html/select_options.h"
 #include "standin/html/tag_table.h"
 #include "standin/html/window_object.h"
 
@@ -42,8 +43,15 @@ Ref<Collection> Collection::create(Ref<Node> root, CollectionFilter filter, std:
   return Ref<Collection>(new Collection(std::move(root), filter, std::move(tag), std::move(key)));
 }
 
+bool hasIdOrName(const Element& e, std::u16string_view name) {
+  const std::u16string* id = e.attribute(u"id");
+  const std::u16string* ownName = e.attribute(u"name");
+  return (id && *id == name) || (ownName && *ownName == name);
+}
+
 bool Collection::matches(const Element& e) const {
   if (!tag_.empty() && !e.hasTagName(tag_)) return false;
+  if (!key_.empty() && filter_ != CollectionFilter::Named && !hasIdOrName(e, key_)) return false;
   switch (filter_) {
     case CollectionFilter::AllElements:
     case CollectionFilter::Children:
@@ -57,8 +65,12 @@ bool Collection::matches(const Element& e) const {
     case CollectionFilter::Options: return e.kind() == TagKind::Option;
     case CollectionFilter::FormElements: return e.info().has(kFormControl);
     case CollectionFilter::Named: {
+      // The classic modes find elements by id too.
       const std::u16string* name = e.attribute(u"name");
-      return name && *name == key_;
+      if (name && *name == key_) return true;
+      const Document* d = root_->document();
+      const std::u16string* id = d && d->classicMode() ? e.attribute(u"id") : nullptr;
+      return id && *id == key_;
     }
     case CollectionFilter::Rows:
     case CollectionFilter::Cells: return true;  // gathered structurally in items()
@@ -111,14 +123,14 @@ Node* Collection::at(std::size_t index) {
 }
 
 Element* Collection::named(std::u16string_view name) {
-  for (Node* n : items()) {
-    Element* e = n->asElement();
-    if (!e) continue;
-    const std::u16string* id = e->attribute(u"id");
-    const std::u16string* ownName = e->attribute(u"name");
-    if ((id && *id == name) || (ownName && *ownName == name)) return e;
-  }
+  for (Node* n : items())
+    if (Element* e = n->asElement(); e && hasIdOrName(*e, name)) return e;
   return nullptr;
+}
+
+Ref<Collection> Collection::namedAll(std::u16string_view name) const {
+  return create(root_, filter_ == CollectionFilter::ChildNodes ? CollectionFilter::Children : filter_, tag_,
+                std::u16string(name));
 }
 
 DispatchRef Collection::itemObject(Node* node) const {
@@ -162,23 +174,69 @@ namespace {
 
 using K = Collection;
 
-// item(index) with a number (0-based); item(name) with a text: the first element whose id or
-// name is the text (the first of several).
+// The index a text of decimal digits gives; -1 for any other text.
+double textToIndex(std::u16string_view text) {
+  if (text.empty() || text.size() > 9) return -1;
+  double value = 0;
+  for (char16_t c : text) {
+    if (c < u'0' || c > u'9') return -1;
+    value = value * 10 + (c - u'0');
+  }
+  return value;
+}
+
+// item(index) with a number (0-based); item(name) with a text: the element whose id or name is
+// the text, or a collection of them when there are several; item(name, index): the index-th of
+// those. A text holding a number is an index.
 bool item(K& c, std::span<const Variant> a, Variant& r) {
   const Variant* which = argument(a, 0);
   if (!which || which->isEmpty()) return false;
-  if (const std::u16string* name = which->string()) {
-    r = c.itemObject(c.named(*name));
+  const std::u16string* name = which->string();
+  double asNumber = name ? textToIndex(*name) : -1;
+  if (name && asNumber < 0) {
+    Ref<Collection> matching = c.namedAll(*name);
+    const Variant* position = argument(a, 1);
+    std::size_t count = matching->length();
+    if (position && !position->isEmpty()) {
+      double index = position->toNumber();
+      r = index >= 0 && index < static_cast<double>(count) ? Variant(c.itemObject(matching->at(static_cast<std::size_t>(index))))
+                                                            : Variant();
+    } else {
+      r = count == 0 ? Variant() : count == 1 ? Variant(c.itemObject(matching->at(0))) : Variant(matching.dispatch());
+    }
     return true;
   }
-  double index = which->toNumber();
+  double index = name ? asNumber : which->toNumber();
   r = index >= 0 && index < static_cast<double>(c.length()) ? Variant(c.itemObject(c.at(static_cast<std::size_t>(index))))
                                                              : Variant();
   return true;
 }
 
+// The select behind an options collection; null for other collections.
+Element* selectOf(K& c) {
+  Element* root = c.filter() == CollectionFilter::Options ? c.root()->asElement() : nullptr;
+  return root && root->kind() == TagKind::Select ? root : nullptr;
+}
+
 constexpr Member<K> kCollectionMembers[] = {
-    {"length", [](K& c, Variant& r) { r = static_cast<std::int32_t>(c.length()); return true; }},
+    {"length", [](K& c, Variant& r) { r = static_cast<std::int32_t>(c.length()); return true; },
+     [](K& c, const Variant& v) {
+       Element* select = selectOf(c);
+       if (select) setOptionCount(*select, v.toNumber());
+       return select != nullptr;
+     }},
+    {"add", nullptr, nullptr,
+     [](K& c, std::span<const Variant> a, Variant&) {
+       Element* select = selectOf(c);
+       return select && addOption(*select, nodeArgument(argument(a, 0)), argument(a, 1));
+     }},
+    {"remove", nullptr, nullptr,
+     [](K& c, std::span<const Variant> a, Variant&) {
+       Element* select = selectOf(c);
+       const Variant* index = argument(a, 0);
+       if (select) removeOption(*select, index ? index->toNumber() : -1);
+       return select != nullptr;
+     }},
     {"item", nullptr, nullptr, item},
     {"namedItem", nullptr, nullptr,
      [](K& c, std::span<const Variant> a, Variant& r) {

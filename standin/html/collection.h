@@ -26,6 +26,7 @@ enum class CollectionFilter : std::uint8_t {
   FormElements,  // controls of the root form
   Named,         // elements whose name attribute is the key (getElementsByName)
 };
+// With any other filter, a key narrows the collection to elements whose id or name is the key.
 
 class Collection final : public TableDispatch<Collection> {
  public:
@@ -37,6 +38,8 @@ class Collection final : public TableDispatch<Collection> {
   Node* at(std::size_t index);  // null when out of range
   // The first element whose id or name is `name`.
   Element* named(std::u16string_view name);
+  // The elements of this collection whose id or name is `name`.
+  Ref<Collection> namedAll(std::u16string_view name) const;
   // The object an item reads as: the node, or for Frames the frame's window.
   DispatchRef itemObject(Node* node) const;
   Ref<Collection> tags(std::u16string_view tag) const;

@@ -13,6 +13,16 @@ std::optional<ViewArea> DocumentHost::viewArea(const Document&) { return std::nu
 
 void DocumentHost::loadImage(Document&, Element&, std::u16string_view) {}
 
+bool DocumentHost::loadScript(Document&, std::u16string_view, std::function<void(std::optional<std::u16string>)>) {
+  return false;
+}
+
+void DocumentHost::pageParsed(Document&) {}
+
+std::shared_ptr<WindowSlot> DocumentHost::openWindow(Document&, std::u16string_view, std::u16string_view) { return nullptr; }
+
+void DocumentHost::closeWindow(Document&) {}
+
 void DocumentHost::fetch(Document&, const FetchRequest&, std::function<void(FetchResponse)> done) { fetchDefault(done); }
 
 DialogAnswer showDialogBox(const DialogRequest& request) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@ namespace trenmoor::html {
 
 class Document;
 class Element;
+struct WindowSlot;
 
 // A navigation asked for by the page (location write, window.navigate, link click, form
 // submission).
@@ -84,6 +86,22 @@ class DocumentHost {
   // An img element with address `url` has entered `page`: the host fetches it when it likes and
   // sets the element's picture. The default fetches nothing.
   virtual void loadImage(Document& page, Element& image, std::u16string_view url);
+
+  // An external script (<script src>) of `page`: the host fetches it and calls `done` once, later,
+  // with its text (nothing when it could not be loaded); the page's parsing waits for it. False
+  // when this host loads no scripts (the default): the script is skipped.
+  virtual bool loadScript(Document& page, std::u16string_view url,
+                          std::function<void(std::optional<std::u16string>)> done);
+  // A page whose parsing waited for external scripts has been parsed to its end.
+  virtual void pageParsed(Document& page);
+
+  // window.open: a new top-level window named `name` (empty: unnamed), or the existing one of
+  // that name, sent to `url` (empty: stays empty). It shows an empty page at once. Null when the
+  // host opens no windows (the default).
+  virtual std::shared_ptr<WindowSlot> openWindow(Document& from, std::u16string_view url, std::u16string_view name);
+  // window.close of `page`'s window: a window a page opened closes (later, from the event loop);
+  // the default does nothing.
+  virtual void closeWindow(Document& page);
 
   // Cookies visible to the page at `url`, as "name=value; name2=value2".
   virtual std::u16string cookies(std::u16string_view url) = 0;

@@ -2,6 +2,8 @@
 #include "standin/html/geometry_members.h"
 #include "standin/html/collection.h"
 #include "standin/html/document_host.h"
+#include "standin/html/document_mode.h"
+#include "standin/html/html_parser.h"
 #include "standin/html/element_activation.h"
 #include "standin/html/element_editing.h"
 #include "standin/html/event_dispatch.h"
@@ -33,6 +35,21 @@ void setTitle(D& d, std::u16string text) {
     title = created.get();
   }
   setInnerText(*title, text);
+}
+
+// The classic modes' lookup: the first element whose id or name matches
+// without regard to case, in document order.
+Element* classicElementById(const D& d, std::u16string_view id) {
+  if (id.empty()) return nullptr;
+  Element* found = nullptr;
+  for (Node* n = d.firstChild(); n && !found; n = n->nextInScope(&d)) {
+    Element* e = n->asElement();
+    if (!e) continue;
+    for (std::u16string_view attribute : {u"id", u"name"})
+      if (const std::u16string* own = e->attribute(attribute); own && own->size() == id.size() && memberNameEquals(*own, id))
+        found = e;
+  }
+  return found;
 }
 
 template <CollectionFilter Filter>
@@ -81,9 +98,9 @@ constexpr Member<D> kDocumentMembers[] = {
        return true;
      }},
     {"URL", [](D& d, Variant& r) { r = d.address(); return true; }},
-    // Read as text, location gives the address (the classic default member of the location
-    // object); the location object itself is the window's. Writing navigates.
-    {"location", [](D& d, Variant& r) { r = d.address(); return true; },
+    // The window's location object (read as text, its default member gives the address).
+    // Writing navigates.
+    {"location", [](D& d, Variant& r) { r = LocationObject::create(Ref<Document>(&d)).dispatch(); return true; },
      [](D& d, const Variant& v) { return requestNavigation(d, v.toString()); }},
     {"domain", [](D& d, Variant& r) { r = d.origin().effectiveDomain(); return true; },
      [](D& d, const Variant& v) { return d.origin().relaxDomain(v.toString()); }},
@@ -129,23 +146,45 @@ constexpr Member<D> kDocumentMembers[] = {
        d.close();
        return true;
      }},
+    // createElement("div"), or with the classic engine's markup form: createElement("<div id=x>").
     {"createElement", nullptr, nullptr,
      [](D& d, std::span<const Variant> a, Variant& r) {
        std::u16string name = argumentText(a, 0);
        if (name.empty()) return false;
-       r = Element::create(d.context(), name).dispatch();
-       return true;
+       if (name.front() != u'<') {
+         r = Element::create(d.context(), name).dispatch();
+         return true;
+       }
+       for (auto& node : parseFragment(d.context(), u"body", name))
+         if (node->isElement()) {
+           r = node.dispatch();
+           return true;
+         }
+       return false;
      }},
     {"createTextNode", nullptr, nullptr,
      [](D& d, std::span<const Variant> a, Variant& r) {
        r = CharacterNode::create(NodeType::Text, d.context(), argumentText(a, 0)).dispatch();
        return true;
      }},
-    {"getElementById", nullptr, nullptr,
+    {"createComment", nullptr, nullptr,
      [](D& d, std::span<const Variant> a, Variant& r) {
-       r = objectResult(d.elementById(argumentText(a, 0)));
+       r = CharacterNode::create(NodeType::Comment, d.context(), argumentText(a, 0)).dispatch();
        return true;
      }},
+    {"createDocumentFragment", nullptr, nullptr,
+     [](D& d, std::span<const Variant>, Variant& r) {
+       r = FragmentNode::create(d.context()).dispatch();
+       return true;
+     }},
+    {"getElementById", nullptr, nullptr,
+     [](D& d, std::span<const Variant> a, Variant& r) {
+       std::u16string id = argumentText(a, 0);
+       r = objectResult(d.classicMode() ? classicElementById(d, id) : d.elementById(id));
+       return true;
+     }},
+    {"documentMode", [](D& d, Variant& r) { r = d.documentMode(); return true; }},
+    {"compatMode", [](D& d, Variant& r) { r = d.documentMode() == kQuirksMode ? u"BackCompat" : u"CSS1Compat"; return true; }},
     {"getElementsByName", nullptr, nullptr,
      [](D& d, std::span<const Variant> a, Variant& r) {
        r = Collection::create(Ref<Node>(&d), CollectionFilter::Named, {}, argumentText(a, 0)).dispatch();
@@ -178,7 +217,7 @@ constexpr Member<D> kDocumentMembers[] = {
 }  // namespace
 
 const MemberTable<Document>& documentMembers() {
-  static const MemberTable<Document> table{kDocumentMembers, documentGeometryMembers(), kHandlerMembers<Document>};
+  static const MemberTable<Document> table{kDocumentMembers, documentGeometryMembers(), kHandlerMembers<Document>, kAttachMembers<Document>};
   return table;
 }
 

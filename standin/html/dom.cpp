@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "standin/html/conditional_comments.h"
 #include "standin/html/document_host.h"
+#include "standin/html/document_mode.h"
 #include "standin/html/event_dispatch.h"
 #include "standin/html/html_parser.h"
 #include "standin/html/markup_writer.h"
@@ -196,6 +198,20 @@ void Element::setContentDocument(Ref<Document> document) {
 
 // --- Document ---------------------------------------------------------------------------------
 
+struct Document::ParseQueue {
+  struct Entry {
+    Ref<Node> node;
+    Ref<Node> parent;  // null: the document itself (not held, so the queue holds no cycle)
+  };
+  std::vector<Entry> pending;  // in document order
+  std::size_t next = 0;
+  std::vector<Ref<Element>> written;  // external scripts written during load, to run next
+  std::vector<Ref<Element>> deferred;  // scripts with defer: run once the rest is parsed
+  bool waiting = false;               // for an external script the host is fetching
+  bool paused = false;                // waited at least once: the host hears of the end
+};
+
+
 Document::Document() : Node(NodeType::Document, std::make_shared<DocumentContext>()) {
   context()->document = this;
 }
@@ -223,6 +239,7 @@ ScriptEngine* Document::scripts() {
 // element), which hold the frame's document.
 void Document::shutScripts() {
   scriptsShut_ = true;
+  parse_.reset();  // what was not parsed yet never enters
   stopPageTimers(*this);
   closePopups(*this);
   if (hadFrames_) {
@@ -240,14 +257,24 @@ void Document::recordScriptError(ScriptError error) {
 }
 
 void Document::setReadyState(LoadingState state) {
+  const bool changed = readyState_ != state;
   readyState_ = state;
+  if (changed) {
+    Ref<Document> keep(this);
+    dispatchEvent(*this, u"readystatechange");
+  }
   if (state == LoadingState::Complete && !loadFired_) {
     loadFired_ = true;
     fireLoad();
   }
 }
 
-void Document::fireLoad() { dispatchWindowEvent(*this, u"load"); }
+// A frame's page has loaded: its window's onload, then the frame element's.
+void Document::fireLoad() {
+  Ref<Document> keep(this);
+  dispatchWindowEvent(*this, u"load");
+  if (Ref<Element> owner(frameOwner_); owner) dispatchEvent(*owner, u"load");
+}
 
 namespace {
 
@@ -257,13 +284,23 @@ bool namesScriptLanguage(std::u16string_view text) {
          lower.find(u"ecmascript") != std::u16string::npos;
 }
 
-// Inline scripts in JavaScript: no type or language, or one naming it.
-bool runsInPage(const Element& script) {
-  if (script.hasAttribute(u"src")) return false;
+// Scripts in JavaScript: no type or language, or one naming it.
+bool isJavaScript(const Element& script) {
   if (const std::u16string* type = script.attribute(u"type"); type && !type->empty()) return namesScriptLanguage(*type);
   if (const std::u16string* language = script.attribute(u"language"); language && !language->empty())
     return namesScriptLanguage(*language);
   return true;
+}
+
+// <script for="id" event="onclick">: a handler of that element, not run at load.
+bool isHandlerScript(const Element& script) { return script.hasAttribute(u"for") && script.hasAttribute(u"event"); }
+
+enum class ScriptKind { None, Inline, External };
+
+ScriptKind scriptKind(const Node& node) {
+  const Element* e = node.asElement();
+  if (!e || e->kind() != TagKind::Script || !isJavaScript(*e) || isHandlerScript(*e)) return ScriptKind::None;
+  return e->hasAttribute(u"src") ? ScriptKind::External : ScriptKind::Inline;
 }
 
 int hexValue(char16_t c) {
@@ -275,24 +312,173 @@ int hexValue(char16_t c) {
 
 }  // namespace
 
+void Document::runScriptElement(Element& script, std::u16string_view code) {
+  ScriptEngine* engine = scripts();
+  if (!engine) return;
+  Ref<Element> keep(&script);
+  script.scriptStarted = true;
+  Element* outerScript = std::exchange(loadingScript_, &script);
+  Ref<Node> outerCursor = std::exchange(writeCursor_, Ref<Node>(&script));
+  engine->run(code, u"inline script " + utf8ToWide(std::to_string(++scriptsRun_)));
+  loadingScript_ = outerScript;
+  writeCursor_ = std::move(outerCursor);
+}
+
 void Document::runInlineScripts(Node* scope) {
-  int count = 0;
   for (Node* n = scope; n;) {
-    Element* e = n->asElement();
-    if (!e || e->kind() != TagKind::Script || !runsInPage(*e)) {
+    if (scriptKind(*n) != ScriptKind::Inline) {
       n = n->nextInScope(scope);
       continue;
     }
+    if (!scripts()) return;
+    Ref<Element> script(n->asElement());
+    runScriptElement(*script, textContent(*script));
+    if (!scope->contains(script.get())) break;  // the script took itself out: the walk cannot go on from it
+    n = script->nextInScope(scope);
+  }
+}
+
+// What lies before the first script is in the tree already; the rest enters as parsing goes on.
+void Document::startParsing() {
+  Node* firstScript = firstChild();
+  while (firstScript && !(firstScript->isElement() && firstScript->asElement()->kind() == TagKind::Script))
+    firstScript = firstScript->nextInScope(this);
+  if (!firstScript) return;  // nothing stops the parser: the tree is complete at once
+  parse_ = std::make_unique<ParseQueue>();
+  for (Node* n = firstScript; n; n = n->nextInScope(this))
+    parse_->pending.push_back({Ref<Node>(n), n->parent() == this ? Ref<Node>() : Ref<Node>(n->parent())});
+  for (auto it = parse_->pending.rbegin(); it != parse_->pending.rend(); ++it)
+    (it->parent ? it->parent.get() : this)->removeChild(it->node.get());
+  continueParsing();
+}
+
+void Document::continueParsing() {
+  while (parse_ && !parse_->waiting) {
+    ParseQueue& queue = *parse_;
+    Ref<Element> external;
+    if (!queue.written.empty()) {
+      external = std::move(queue.written.front());
+      queue.written.erase(queue.written.begin());
+    } else if (queue.next < queue.pending.size()) {
+      ParseQueue::Entry entry = queue.pending[queue.next++];
+      (entry.parent ? entry.parent.get() : this)->appendChild(entry.node.get());
+      ScriptKind kind = scriptKind(*entry.node);
+      if (kind == ScriptKind::None) continue;
+      // The script's own content enters with it.
+      while (queue.next < queue.pending.size() && queue.pending[queue.next].parent &&
+             entry.node->contains(queue.pending[queue.next].parent.get())) {
+        ParseQueue::Entry inner = queue.pending[queue.next++];
+        inner.parent->appendChild(inner.node.get());
+      }
+      Element& script = *entry.node->asElement();
+      if (script.hasAttribute(u"defer")) {
+        queue.deferred.emplace_back(&script);
+        continue;
+      }
+      if (kind == ScriptKind::Inline) {
+        if (contains(&script)) runScriptElement(script, textContent(script));
+        continue;
+      }
+      external = Ref<Element>(&script);
+    } else if (!queue.deferred.empty()) {
+      Ref<Element> script = std::move(queue.deferred.front());
+      queue.deferred.erase(queue.deferred.begin());
+      if (scriptKind(*script) == ScriptKind::Inline) {
+        if (contains(script.get())) runScriptElement(*script, textContent(*script));
+        continue;
+      }
+      external = std::move(script);
+    } else {
+      bindScriptHandlers();
+      endParsing();
+      return;
+    }
+    // An external script: the parser waits until the host delivers it.
+    std::weak_ptr<DocumentContext> alive = context();
+    auto delivered = [alive, external](std::optional<std::u16string> code) {
+      std::shared_ptr<DocumentContext> context = alive.lock();
+      Document* document = context ? context->document : nullptr;
+      if (!document || !document->parse_) return;
+      Ref<Document> keep(document);
+      document->parse_->waiting = false;
+      if (code && !document->scriptsShutDown()) document->runScriptElement(*external, *code);
+      document->continueParsing();
+    };
+    queue.waiting = true;
+    external->scriptStarted = true;
+    const bool loading = host_ && host_->loadScript(*this, resolve(external->attributeOr(u"src")), delivered);
+    if (!loading) {
+      if (parse_) parse_->waiting = false;
+      continue;
+    }
+    if (parse_ && parse_->waiting) parse_->paused = true;
+  }
+}
+
+void Document::startInsertedScripts(Node& subtree) {
+  std::vector<Ref<Element>> found;
+  for (Node* n = &subtree; n; n = n->nextInScope(&subtree))
+    if (scriptKind(*n) != ScriptKind::None && !n->asElement()->scriptStarted) found.emplace_back(n->asElement());
+  for (auto& script : found) {
+    if (!contains(script.get()) || script->scriptStarted) continue;
+    script->scriptStarted = true;
+    if (scriptKind(*script) == ScriptKind::Inline) {
+      runScriptElement(*script, textContent(*script));
+      dispatchEvent(*script, u"load");
+      continue;
+    }
+    std::weak_ptr<DocumentContext> alive = context();
+    auto delivered = [alive, script](std::optional<std::u16string> code) {
+      std::shared_ptr<DocumentContext> context = alive.lock();
+      Document* document = context ? context->document : nullptr;
+      if (!document || document->scriptsShutDown()) return;
+      Ref<Document> keep(document);
+      if (!code) {
+        dispatchEvent(*script, u"error");
+        return;
+      }
+      if (ScriptEngine* engine = document->scripts())
+        engine->run(*code, u"script " + script->attributeOr(u"src"));
+      dispatchEvent(*script, u"readystatechange");
+      dispatchEvent(*script, u"load");
+    };
+    if (host_) host_->loadScript(*this, resolve(script->attributeOr(u"src")), delivered);
+  }
+}
+
+void Document::endParsing() {
+  if (!parse_) return;
+  const bool paused = parse_->paused;
+  parse_.reset();
+  if (paused && host_) host_->pageParsed(*this);
+}
+
+// Each <script for="id" event="name"> becomes a handler of the elements with that id or name
+// (the window for "window", the document for "document"), attached as attachEvent does.
+void Document::bindScriptHandlers() {
+  std::vector<Ref<Element>> handlerScripts;
+  forEachElement([&](Element& e) {
+    if (e.kind() == TagKind::Script && isJavaScript(e) && isHandlerScript(e)) handlerScripts.emplace_back(&e);
+  });
+  for (auto& script : handlerScripts) {
+    std::u16string target = script->attributeOr(u"for");
+    std::u16string event = script->attributeOr(u"event");
+    event = event.substr(0, event.find(u'('));
+    if (event.size() < 3 || !memberNameEquals(event.substr(0, 2), "on")) event = u"on" + event;
     ScriptEngine* engine = scripts();
     if (!engine) return;
-    Ref<Element> script(e);
-    loadingScript_ = e;
-    writeCursor_ = Ref<Node>(e);
-    engine->run(textContent(*e), u"inline script " + utf8ToWide(std::to_string(++count)));
-    loadingScript_ = nullptr;
-    writeCursor_ = Ref<Node>();
-    if (!scope->contains(e)) break;  // the script took itself out: the walk cannot go on from it
-    n = e->nextInScope(scope);
+    DispatchRef function = engine->compileHandler(textContent(*script), event + u" script for " + target);
+    if (!function) continue;
+    Variant handler(std::move(function));
+    if (memberNameEquals(target, "window")) {
+      attachHandler(windowHandlers(), event, handler);
+    } else if (memberNameEquals(target, "document")) {
+      attachHandler(handlers(), event, handler);
+    } else {
+      forEachElement([&](Element& e) {
+        if (e.attributeOr(u"id") == target || e.attributeOr(u"name") == target) attachHandler(e.handlers(), event, handler);
+      });
+    }
   }
 }
 
@@ -312,7 +498,8 @@ void Document::runScriptAddress(std::u16string_view address) {
   if (ScriptEngine* engine = scripts()) engine->run(utf8ToWide(bytes), u"javascript: address");
 }
 
-Ref<Document> Document::load(const PageSource& source, DocumentHost* host, std::optional<PageOrigin> origin) {
+Ref<Document> Document::load(const PageSource& source, DocumentHost* host, std::optional<PageOrigin> origin,
+                             std::weak_ptr<DocumentContext> opener) {
   Ref<Document> document(new Document());
   DecodedPage page = decodePage(source.bytes, source.charset);
   document->address_ = utf8ToWide(source.address);
@@ -320,7 +507,15 @@ Ref<Document> Document::load(const PageSource& source, DocumentHost* host, std::
   document->charset_ = utf8ToWide(page.charset);
   document->fileSize_ = source.bytes.size();
   document->host_ = host;
+  document->opener = std::move(opener);
   parseDocumentInto(*document, page.utf8);
+  // The mode comes from the parsed page (its compatibility meta); conditional comments are
+  // then honoured for it, which takes a second parse when the page has any.
+  document->documentMode_ = documentModeOf(*document, startsWithDoctype(page.utf8));
+  if (hasConditionalComments(page.utf8)) {
+    document->removeAllChildren();
+    parseDocumentInto(*document, resolveConditionalComments(page.utf8, conditionalVersion(document->documentMode_)));
+  }
   document->base_ = document->address_;
   document->forEachElement([&](Element& e) {
     if (e.kind() == TagKind::Base && e.hasAttribute(u"href") && document->base_ == document->address_)
@@ -328,8 +523,8 @@ Ref<Document> Document::load(const PageSource& source, DocumentHost* host, std::
   });
   document->announceFrames(document.get());
   document->readyState_ = LoadingState::Loading;
-  document->runInlineScripts(document.get());
-  document->readyState_ = LoadingState::Complete;
+  document->startParsing();
+  if (!document->parsing()) document->readyState_ = LoadingState::Complete;
   return document;
 }
 
@@ -407,11 +602,12 @@ void announceInsertedFrames(Node* subtree) {
 void Document::replaceTree(std::u16string_view markup) {
   removeAllChildren();
   activeElement = nullptr;
-  parseDocumentInto(*this, wideToUtf8(markup));
+  parseDocumentInto(*this, resolveConditionalComments(wideToUtf8(markup), conditionalVersion(documentMode_)));
   announceFrames(this);
 }
 
 void Document::open() {
+  endParsing();  // what the parser had not reached yet goes with the old tree
   streamOpen_ = true;
   written_.clear();
   replaceTree(u"");
@@ -427,6 +623,15 @@ void Document::write(std::u16string_view markup) {
     for (auto& node : nodes) parent->insertBefore(node.get(), before);
     for (auto& node : nodes) announceInsertedFrames(node.get());
     if (!nodes.empty()) writeCursor_ = nodes.back();
+    // What was written runs now: inline scripts before write returns, external ones before the
+    // parser goes on.
+    for (auto& node : nodes) {
+      for (Node* n = node.get(); n; n = n->nextInScope(node.get())) {
+        ScriptKind kind = scriptKind(*n);
+        if (kind == ScriptKind::External && parse_) parse_->written.emplace_back(n->asElement());
+      }
+      runInlineScripts(node.get());
+    }
     return;
   }
   if (!streamOpen_) open();

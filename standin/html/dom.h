@@ -15,13 +15,17 @@
 // as loading progresses; frame.setContentDocument(child) when the host has loaded a frame;
 // d->setHost(nullptr) before the host goes away.
 //
-// Scripts: Document::load runs the page's inline scripts in document order (script_engine.h);
-// setReadyState(Complete) fires the window's onload once. Each document has its own script
-// engine, a frame's too; engines of frames are shut down when their page goes.
+// Scripts: Document::load runs the page's scripts in document order (script_engine.h), the tree
+// entering node by node so that a script sees the page only up to itself; an external script
+// (<script src>) is fetched through the host while the parsing waits (parsing() stays true until
+// the host hears pageParsed). setReadyState(Complete) fires the window's onload once. Each
+// document has its own script engine, a frame's too; engines of frames are shut down when their
+// page goes. The document mode (document_mode.h) decides where the classic engine's behaviour
+// differs: attributes read as properties, getElementById by name, handlers without argument.
 //
 // Decisions: markup is written with tag names in capitals (as the classic engine writes them);
-// reading the document's `location` as a member gives the address text, the location object is
-// the window's; document.write after loading replaces the document (see Document::write).
+// the document's `location` is the window's location object (read as text it gives the
+// address); document.write after loading replaces the document (see Document::write).
 #pragma once
 
 #include <cstdint>
@@ -80,7 +84,7 @@ class Ref {
   T* object_ = nullptr;
 };
 
-enum class NodeType : std::int32_t { Element = 1, Text = 3, Comment = 8, Document = 9 };
+enum class NodeType : std::int32_t { Element = 1, Text = 3, Comment = 8, Document = 9, Fragment = 11 };
 
 // State shared by a document and every node created for it.
 struct DocumentContext {
@@ -169,6 +173,18 @@ class CharacterNode final : public Node {
   using Node::Node;
 };
 
+// A document fragment: children gathered apart from the tree; inserting it inserts them.
+class FragmentNode final : public Node {
+ public:
+  static Ref<FragmentNode> create(std::shared_ptr<DocumentContext> context);
+  bool getMember(std::u16string_view name, Variant& result) override;
+  bool putMember(std::u16string_view name, const Variant& value) override;
+  bool invoke(std::u16string_view name, std::span<const Variant> arguments, Variant& result) override;
+
+ private:
+  using Node::Node;
+};
+
 struct Attribute {
   std::u16string name;  // lower case
   std::u16string value;
@@ -213,6 +229,9 @@ class Element final : public Node {
   // An img element's picture as its src delivered it, decoded; null until it has loaded or
   // when it did not decode.
   std::shared_ptr<const desktop::Pixels> picture;
+
+  // A script element whose code was run or sent for: it does not run again.
+  bool scriptStarted = false;
 
   // Cache of the style object, which holds this element (identity of `style`).
   StyleObject* styleCache = nullptr;
@@ -261,8 +280,10 @@ class Document final : public Node {
   // detached with setHost(nullptr) first. Frames found in the page are announced to the host.
   // `origin`: of a page made by another (about:blank takes its creator's); by default the
   // address's own.
+  // `opener`: the page that opened the window it is shown in (window.opener).
   static Ref<Document> load(const PageSource& source, DocumentHost* host = nullptr,
-                            std::optional<PageOrigin> origin = std::nullopt);
+                            std::optional<PageOrigin> origin = std::nullopt,
+                            std::weak_ptr<DocumentContext> opener = {});
   // An empty document (an html element with head and body) at `address`.
   static Ref<Document> createEmpty(std::string address = "about:blank", DocumentHost* host = nullptr);
 
@@ -284,6 +305,13 @@ class Document final : public Node {
   const std::u16string& charset() const { return charset_; }
   std::size_t fileSize() const { return fileSize_; }
   LoadingState readyState() const { return readyState_; }
+  // The document mode (document_mode.h): 7 with a doctype, 5 (quirks) without, or what the
+  // page's compatibility meta asks for. Modes below 8 are the classic ones.
+  std::int32_t documentMode() const { return documentMode_; }
+  bool classicMode() const { return documentMode_ < 8; }
+  // True while the page's parsing waits for an external script (the host calls pageParsed when
+  // it has reached the end).
+  bool parsing() const { return parse_ != nullptr; }
   // Moving to Complete fires the window's onload handler (once per document): the browser
   // calls this when the page and its frames have loaded; Document::load leaves the state
   // Complete without firing it.
@@ -301,17 +329,22 @@ class Document final : public Node {
   Ref<WindowObject> window();
   // Name of the top-level window (frames take the name of their element).
   std::u16string windowName;
+  // The page whose script opened this document's window (window.opener), while it lives.
+  std::weak_ptr<DocumentContext> opener;
   Element* activeElement = nullptr;  // set by focus; cleared when the element goes
 
   // --- writing the document ---------------------------------------------------------------------
-  // open(), write(markup)..., close(). While an inline script runs during load, a write inserts
-  // the parsed markup after the running script (after earlier writes of it), and scripts in it
-  // run next. Otherwise a write opens the document implicitly; every write shows the markup
+  // open(), write(markup)..., close(). While a script runs during load, a write inserts the
+  // parsed markup after the running script (after earlier writes of it); inline scripts in it
+  // run before write returns, external ones before the parser goes on. Otherwise a write opens the document implicitly; every write shows the markup
   // written so far at once (the document is parsed again from the written text), and close
   // ends the stream and runs the inline scripts of the new tree.
   void open();
   void write(std::u16string_view markup);
   void close();
+  // Scripts a page's script inserted into the tree (appendChild of a script element) run: one
+  // with code at once, one with a src once the host delivers it; each then fires load.
+  void startInsertedScripts(Node& subtree);
 
   // --- scripts ----------------------------------------------------------------------------------
   // The page's script engine, made on first use; null once the document is going or its scripts
@@ -352,6 +385,16 @@ class Document final : public Node {
   void replaceTree(std::u16string_view markup);
   void announceFrames(Node* scope);
   void runInlineScripts(Node* from);
+  // Loading: the parsed tree enters the document node by node; the parser stops at each script
+  // (an external one until the host delivers it), so a script sees the page up to itself.
+  struct ParseQueue;
+  void startParsing();
+  void continueParsing();
+  // The parsing is over (at the end, or cut short by document.open): the host hears of it when
+  // it waited.
+  void endParsing();
+  void runScriptElement(Element& script, std::u16string_view code);
+  void bindScriptHandlers();
   void fireLoad();
   friend void announceInsertedFrames(Node* subtree);
 
@@ -362,6 +405,7 @@ class Document final : public Node {
   mutable std::unordered_map<std::u16string, std::u16string> resolved_;
   std::u16string charset_;
   std::size_t fileSize_ = 0;
+  std::int32_t documentMode_ = 7;
   LoadingState readyState_ = LoadingState::Complete;
   DocumentHost* host_ = nullptr;
   Element* frameOwner_ = nullptr;
@@ -371,6 +415,8 @@ class Document final : public Node {
   // The inline script running during load and the node after which its writes go.
   Element* loadingScript_ = nullptr;
   Ref<Node> writeCursor_;
+  std::unique_ptr<ParseQueue> parse_;
+  int scriptsRun_ = 0;
   std::unique_ptr<ScriptEngine> scripts_;
   bool scriptsShut_ = false;
   bool hadFrames_ = false;  // frames were announced: their scripts go with this document

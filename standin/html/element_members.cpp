@@ -12,6 +12,8 @@
 #include "standin/html/geometry_members.h"
 #include "standin/html/markup_writer.h"
 #include "standin/html/member_arguments.h"
+#include "standin/html/node_tree.h"
+#include "standin/html/select_options.h"
 #include "standin/html/style_object.h"
 #include "standin/html/style_sheet.h"
 #include "standin/html/tag_table.h"
@@ -66,14 +68,70 @@ constexpr Member<C> kCharacterMembers[] = {
     {"nodeValue", [](C& n, Variant& r) { r = n.data(); return true; },
      [](C& n, const Variant& v) { n.setData(v.toString()); return true; }},
     {"length", [](C& n, Variant& r) { r = static_cast<std::int32_t>(n.data().size()); return true; }},
+    {"splitText", nullptr, nullptr,
+     [](C& n, std::span<const Variant> a, Variant& r) {
+       const Variant* offset = argument(a, 0);
+       double at = offset ? offset->toNumber() : -1;
+       if (!(at >= 0)) return false;
+       Ref<CharacterNode> rest = splitText(n, static_cast<std::size_t>(at));
+       r = objectResult(rest.get());
+       return rest.get() != nullptr;
+     }},
+    {"appendData", nullptr, nullptr,
+     [](C& n, std::span<const Variant> a, Variant&) {
+       n.setData(n.data() + argumentText(a, 0));
+       return true;
+     }},
+    {"substringData", nullptr, nullptr,
+     [](C& n, std::span<const Variant> a, Variant& r) {
+       double from = a.size() > 0 ? a[0].toNumber() : 0, count = a.size() > 1 ? a[1].toNumber() : 0;
+       if (!(from >= 0) || from > static_cast<double>(n.data().size()) || !(count >= 0)) return false;
+       r = n.data().substr(static_cast<std::size_t>(from), static_cast<std::size_t>(std::min(count, 1e9)));
+       return true;
+     }},
 };
 
 const MemberTable<C>& characterTable() {
-  static const MemberTable<C> table{kCharacterMembers, kNodeMembers<C>};
+  static const MemberTable<C> table{kCharacterMembers, kNodeMembers<C>, kCloneMembers<C>};
+  return table;
+}
+
+// --- document fragments -------------------------------------------------------------------------
+
+using F = FragmentNode;
+constexpr Member<F> kFragmentMembers[] = {
+    {"nodeName", [](F&, Variant& r) { r = u"#document-fragment"; return true; }},
+    {"nodeValue", [](F&, Variant& r) { r = Variant(); return true; }},
+};
+
+const MemberTable<F>& fragmentTable() {
+  static const MemberTable<F> table{kFragmentMembers, kContainerMembers<F>, kNodeMembers<F>, kCloneMembers<F>};
   return table;
 }
 
 // --- every element ------------------------------------------------------------------------------
+
+const MemberTable<E>& tableFor(TagKind kind);
+
+// In the classic modes an attribute is read and written as the property of that name:
+// getAttribute("checked") is the logical, "style" the style object, "className" the class,
+// setAttribute("checked", 0) unchecks. Null in the other modes, for methods, and for names
+// that are only attributes.
+const M* classicProperty(E& e, std::u16string_view name) {
+  Document* d = e.document();
+  if (!d || !d->classicMode()) return nullptr;
+  const M* member = tableFor(e.kind()).find(name);
+  return member && !member->call ? member : nullptr;
+}
+
+// The attribute a property name stands for in the classic modes (removeAttribute("className")).
+std::u16string classicAttributeName(const E& e, std::u16string name) {
+  const Document* d = e.document();
+  if (!d || !d->classicMode()) return name;
+  if (memberNameEquals(name, "className")) return u"class";
+  if (memberNameEquals(name, "htmlFor")) return u"for";
+  return name;
+}
 
 bool readInnerText(E& e, Variant& r) {
   r = renderedText(e);
@@ -118,9 +176,19 @@ constexpr M kElementMembers[] = {
        r = Collection::create(Ref<Node>(&e), CollectionFilter::Children).dispatch();
        return true;
      }},
+    {"nodeValue", [](E&, Variant& r) { r = Variant(); return true; }},
+    {"attributes", [](E& e, Variant& r) { r = attributeList(e); return true; }},
+    {"getAttributeNode", nullptr, nullptr,
+     [](E& e, std::span<const Variant> a, Variant& r) {
+       std::u16string name = argumentText(a, 0);
+       r = e.hasAttribute(name) ? Variant(attributeObject(e, asciiLower(name))) : Variant();
+       return true;
+     }},
     {"getAttribute", nullptr, nullptr,
      [](E& e, std::span<const Variant> a, Variant& r) {
-       const std::u16string* value = e.attribute(argumentText(a, 0));
+       std::u16string name = argumentText(a, 0);
+       if (const M* property = classicProperty(e, name); property && property->get) return property->get(e, r);
+       const std::u16string* value = e.attribute(name);
        r = value ? Variant(*value) : Variant();
        return true;
      }},
@@ -128,12 +196,14 @@ constexpr M kElementMembers[] = {
      [](E& e, std::span<const Variant> a, Variant&) {
        std::u16string name = argumentText(a, 0);
        if (name.empty()) return false;
+       if (const M* property = classicProperty(e, name); property && property->put && a.size() > 1)
+         return property->put(e, a[1]);
        setAttributeFromPage(e, name, argumentText(a, 1));
        return true;
      }},
     {"removeAttribute", nullptr, nullptr,
      [](E& e, std::span<const Variant> a, Variant& r) {
-       r = e.removeAttribute(argumentText(a, 0));
+       r = e.removeAttribute(classicAttributeName(e, argumentText(a, 0)));
        return true;
      }},
     {"hasAttribute", nullptr, nullptr,
@@ -147,23 +217,6 @@ constexpr M kElementMembers[] = {
      [](E& e, std::span<const Variant> a, Variant& r) { return insertAdjacent(e, a, r, Markup::Html); }},
     {"insertAdjacentText", nullptr, nullptr,
      [](E& e, std::span<const Variant> a, Variant& r) { return insertAdjacent(e, a, r, Markup::Text); }},
-    {"appendChild", nullptr, nullptr,
-     [](E& e, std::span<const Variant> a, Variant& r) {
-       Node* child = nodeArgument(argument(a, 0));
-       if (!child || child->contains(&e) || child->nodeType() == NodeType::Document) return false;
-       e.appendChild(child);
-       announceInsertedFrames(child);
-       r = objectResult(child);
-       return true;
-     }},
-    {"removeChild", nullptr, nullptr,
-     [](E& e, std::span<const Variant> a, Variant& r) {
-       Node* child = nodeArgument(argument(a, 0));
-       if (!child || child->parent() != &e) return false;
-       r = objectResult(child);
-       e.removeChild(child);
-       return true;
-     }},
     {"contains", nullptr, nullptr,
      [](E& e, std::span<const Variant> a, Variant& r) {
        Node* other = nodeArgument(argument(a, 0));
@@ -268,6 +321,18 @@ constexpr M kSelectMembers[] = {
     {"length",
      [](E& e, Variant& r) {
        r = static_cast<std::int32_t>(Collection::create(Ref<Node>(&e), CollectionFilter::Options)->length());
+       return true;
+     },
+     [](E& e, const Variant& v) {
+       setOptionCount(e, v.toNumber());
+       return true;
+     }},
+    {"add", nullptr, nullptr,
+     [](E& e, std::span<const Variant> a, Variant&) { return addOption(e, nodeArgument(argument(a, 0)), argument(a, 1)); }},
+    {"remove", nullptr, nullptr,
+     [](E& e, std::span<const Variant> a, Variant&) {
+       const Variant* index = argument(a, 0);
+       removeOption(e, index ? index->toNumber() : -1);
        return true;
      }},
     {"item", nullptr, nullptr,
@@ -412,16 +477,21 @@ constexpr M kLinkMembers[] = {
     {"target", readAttribute<u"target">, writeAttribute<u"target">},
 };
 
+constexpr M kLabelMembers[] = {
+    {"htmlFor", readAttribute<u"for">, writeAttribute<u"for">},
+};
+
 constexpr M kScriptMembers[] = {
     {"src", readAddress<u"src">, writeAttribute<u"src">},
     {"type", readAttribute<u"type">, writeAttribute<u"type">},
-    {"text", [](E& e, Variant& r) { r = textContent(e); return true; }},
+    {"text", [](E& e, Variant& r) { r = textContent(e); return true; },
+     [](E& e, const Variant& v) { return setInnerText(e, v.toString()); }},
 };
 
 // One table per kind: its own members first, then those of every element and node.
 template <const auto& Own>
 const MemberTable<E>& kindTable() {
-  static const MemberTable<E> table{Own, kElementMembers, geometryMembers(), kHandlerMembers<E>, kNodeMembers<E>};
+  static const MemberTable<E> table{Own, kElementMembers, geometryMembers(), kContainerMembers<E>, kHandlerMembers<E>, kAttachMembers<E>, kNodeMembers<E>, kCloneMembers<E>, kClassicMoveMembers<E>};
   return table;
 }
 
@@ -444,7 +514,8 @@ const MemberTable<E>& tableFor(TagKind kind) {
     case TagKind::Area: return kindTable<kAnchorMembers>();
     case TagKind::Img: {
       static const MemberTable<E> image{imageSizeMembers(), kImageMembers, kElementMembers, geometryMembers(),
-                                        kHandlerMembers<E>, kNodeMembers<E>};
+                                        kContainerMembers<E>, kHandlerMembers<E>, kAttachMembers<E>,
+                                        kNodeMembers<E>, kCloneMembers<E>, kClassicMoveMembers<E>};
       return image;
     }
     case TagKind::Frame:
@@ -452,13 +523,13 @@ const MemberTable<E>& tableFor(TagKind kind) {
     case TagKind::Link:
     case TagKind::Base: return kindTable<kLinkMembers>();
     case TagKind::Script: return kindTable<kScriptMembers>();
+    case TagKind::Label: return kindTable<kLabelMembers>();
     case TagKind::Body: {
-      static const MemberTable<E> body{bodyTextRangeMembers(), bodyControlRangeMembers(), kElementMembers, geometryMembers(),
-                                       kHandlerMembers<E>, kNodeMembers<E>};
+      static const MemberTable<E> body{bodyTextRangeMembers(), bodyControlRangeMembers(), kElementMembers, geometryMembers(), kContainerMembers<E>, kHandlerMembers<E>, kAttachMembers<E>, kNodeMembers<E>, kCloneMembers<E>, kClassicMoveMembers<E>};
       return body;
     }
     default: {
-      static const MemberTable<E> plain{kElementMembers, geometryMembers(), kHandlerMembers<E>, kNodeMembers<E>};
+      static const MemberTable<E> plain{kElementMembers, geometryMembers(), kContainerMembers<E>, kHandlerMembers<E>, kAttachMembers<E>, kNodeMembers<E>, kCloneMembers<E>, kClassicMoveMembers<E>};
       return plain;
     }
   }
@@ -468,6 +539,16 @@ const MemberTable<E>& tableFor(TagKind kind) {
 
 const MemberTable<Element>& elementMembers(TagKind kind) { return tableFor(kind); }
 const MemberTable<CharacterNode>& characterNodeMembers() { return characterTable(); }
+const MemberTable<FragmentNode>& fragmentNodeMembers() { return fragmentTable(); }
+
+Ref<FragmentNode> FragmentNode::create(std::shared_ptr<DocumentContext> context) {
+  return Ref<FragmentNode>(new FragmentNode(NodeType::Fragment, std::move(context)));
+}
+bool FragmentNode::getMember(std::u16string_view name, Variant& result) { return fragmentTable().get(*this, name, result); }
+bool FragmentNode::putMember(std::u16string_view name, const Variant& value) { return fragmentTable().put(*this, name, value); }
+bool FragmentNode::invoke(std::u16string_view name, std::span<const Variant> arguments, Variant& result) {
+  return fragmentTable().invoke(*this, name, arguments, result);
+}
 
 bool Element::getMember(std::u16string_view name, Variant& result) {
   return tableFor(kind()).get(*this, name, result);

@@ -17,12 +17,12 @@ EventHandlers::Entry* EventHandlers::find(std::u16string_view name) {
 
 EventHandlers::Entry& EventHandlers::slot(std::u16string_view name) {
   if (Entry* entry = find(name)) return *entry;
-  entries_.push_back(Entry{asciiLower(name), Variant(), false, false, {}});
+  entries_.push_back(Entry{asciiLower(name), Variant(), false, false, {}, {}});
   return entries_.back();
 }
 
 void EventHandlers::forgetAssigned(std::u16string_view name) {
-  if (Entry* entry = find(name)) *entry = Entry{entry->name, Variant(), false, false, {}};
+  if (Entry* entry = find(name)) *entry = Entry{entry->name, Variant(), false, false, {}, std::move(entry->attached)};
 }
 
 EventHandlers& Element::handlers() {
@@ -38,6 +38,13 @@ EventHandlers& Document::handlers() {
 EventHandlers& Document::windowHandlers() {
   if (!windowHandlers_) windowHandlers_ = std::make_unique<EventHandlers>();
   return *windowHandlers_;
+}
+
+EventHandlers* handlersOf(Element& element) { return &element.handlers(); }
+EventHandlers* handlersOf(Document& document) { return &document.handlers(); }
+EventHandlers* handlersOf(WindowObject& window) {
+  Document* document = window.visibleDocument();
+  return document ? &document->windowHandlers() : nullptr;
 }
 
 std::u16string describeElement(const Element& element) {
@@ -85,9 +92,29 @@ bool bubbles(std::u16string_view type) {
   return false;
 }
 
+bool isHandlerName(std::u16string_view name) { return name.size() > 2 && memberNameEquals(name.substr(0, 2), "on"); }
+
 }  // namespace
 
-Variant handlerValue(Element& element, std::u16string_view name) {
+bool attachHandler(EventHandlers& handlers, std::u16string_view name, const Variant& function) {
+  if (!isHandlerName(name) || !isFunction(function)) return false;
+  EventHandlers::Entry& entry = handlers.slot(name);
+  for (const auto& have : entry.attached)
+    if (sameFunction(have, function)) return true;
+  entry.attached.push_back(function);
+  return true;
+}
+
+bool detachHandler(EventHandlers& handlers, std::u16string_view name, const Variant& function) {
+  EventHandlers::Entry* entry = isHandlerName(name) ? handlers.find(name) : nullptr;
+  if (!entry) return false;
+  return std::erase_if(entry->attached, [&](const Variant& have) { return sameFunction(have, function); }) > 0;
+}
+
+namespace {
+
+// The handler an element's attribute or property gives, without forwarding to the window.
+Variant ownHandlerValue(Element& element, std::u16string_view name) {
   bool assigned = false;
   Variant value = assignedOrEmpty(element.handlersIfAny(), name, assigned);
   if (assigned) return value;
@@ -108,6 +135,24 @@ Variant handlerValue(Element& element, std::u16string_view name) {
   return fresh.value;
 }
 
+// The body's load, unload, beforeunload and resize handlers are the window's (one handler,
+// reached through either object).
+bool forwardsToWindow(const Element& element, std::u16string_view name) {
+  static constexpr std::string_view kWindowEvents[] = {"onload", "onunload", "onbeforeunload", "onresize"};
+  Document* document = element.document();
+  if (element.kind() != TagKind::Body || !document || document->body() != &element) return false;
+  for (auto event : kWindowEvents)
+    if (memberNameEquals(name, event)) return true;
+  return false;
+}
+
+}  // namespace
+
+Variant handlerValue(Element& element, std::u16string_view name) {
+  if (forwardsToWindow(element, name)) return handlerValue(*element.document()->window(), name);
+  return ownHandlerValue(element, name);
+}
+
 Variant handlerValue(Document& document, std::u16string_view name) {
   bool assigned = false;
   return assignedOrEmpty(document.handlersIfAny(), name, assigned);
@@ -121,10 +166,11 @@ Variant handlerValue(WindowObject& window, std::u16string_view name) {
   Variant value = assignedOrEmpty(&document->windowHandlers(), name, assigned);
   if (assigned) return value;
   Element* body = document->body();
-  return body ? handlerValue(*body, name) : Variant();
+  return body ? ownHandlerValue(*body, name) : Variant();
 }
 
 bool assignHandler(Element& element, std::u16string_view name, const Variant& value) {
+  if (forwardsToWindow(element, name)) return assignHandler(*element.document()->window(), name, value);
   return assignTo(element.handlers(), element.document(), name, value, std::u16string(name) + u" of " + describeElement(element));
 }
 
@@ -146,6 +192,22 @@ Ref<EventObject> EventObject::create(std::u16string type, Element* source) {
   return event;
 }
 
+void EventObject::copyInputFields(const EventObject& model) {
+  keyCode = model.keyCode;
+  button = model.button;
+  clientX = model.clientX;
+  clientY = model.clientY;
+  screenX = model.screenX;
+  screenY = model.screenY;
+  offsetX = model.offsetX;
+  offsetY = model.offsetY;
+  fromElement = model.fromElement;
+  toElement = model.toElement;
+  shiftKey = model.shiftKey;
+  ctrlKey = model.ctrlKey;
+  altKey = model.altKey;
+}
+
 bool EventObject::cancelled() const {
   const bool* logical = returnValue.logical();
   return logical && !*logical;
@@ -154,6 +216,11 @@ bool EventObject::cancelled() const {
 namespace {
 
 using V = EventObject;
+
+Element* elementArgument(const Variant& value) {
+  Node* node = nodeArgument(&value);
+  return node ? node->asElement() : nullptr;
+}
 
 template <std::int32_t EventObject::*Field>
 constexpr Member<V> numberMember(std::string_view name) {
@@ -181,6 +248,17 @@ constexpr Member<V> kEventMembers[] = {
     numberMember<&EventObject::button>("button"),
     numberMember<&EventObject::clientX>("clientX"),
     numberMember<&EventObject::clientY>("clientY"),
+    // x and y are relative to the nearest positioned ancestor: the page's client area here.
+    numberMember<&EventObject::clientX>("x"),
+    numberMember<&EventObject::clientY>("y"),
+    numberMember<&EventObject::screenX>("screenX"),
+    numberMember<&EventObject::screenY>("screenY"),
+    numberMember<&EventObject::offsetX>("offsetX"),
+    numberMember<&EventObject::offsetY>("offsetY"),
+    {"fromElement", [](V& e, Variant& r) { r = objectResult(e.fromElement.get()); return true; },
+     [](V& e, const Variant& v) { e.fromElement = Ref<Element>(elementArgument(v)); return true; }},
+    {"toElement", [](V& e, Variant& r) { r = objectResult(e.toElement.get()); return true; },
+     [](V& e, const Variant& v) { e.toElement = Ref<Element>(elementArgument(v)); return true; }},
     flagMember<&EventObject::shiftKey>("shiftKey"),
     flagMember<&EventObject::ctrlKey>("ctrlKey"),
     flagMember<&EventObject::altKey>("altKey"),
@@ -202,13 +280,34 @@ const MemberTable<EventObject>& EventObject::members() {
 
 namespace {
 
-// Runs one handler with the event current; true when it returned false.
-bool runHandler(const Variant& handler, Dispatch* self, EventObject& event, std::u16string_view source) {
+// Who a handler is: one assigned to an on... property (or compiled from the attribute), or one
+// attachEvent added.
+enum class HandlerKind { Property, Attached };
+
+// Runs one handler with the event current; true when it returned false. In the classic modes a
+// property's handler gets no argument (it reads window.event); attached ones get the event.
+bool runHandler(const Variant& handler, Dispatch* self, EventObject& event, std::u16string_view source,
+                HandlerKind kind, const Document& document) {
   Variant argument{DispatchRef(&event)};
+  const bool passEvent = kind == HandlerKind::Attached || !document.classicMode();
   Variant result;
-  callFunction(handler, self, std::span<const Variant>(&argument, 1), result, source);
+  callFunction(handler, self, std::span<const Variant>(&argument, passEvent ? 1 : 0), result, source);
   const bool* logical = result.logical();
   return logical && !*logical;
+}
+
+// Runs the functions attached to `name` (a copy: handlers may attach or detach), with the window
+// as this; true when one returned false.
+bool runAttached(EventHandlers* handlers, std::u16string_view name, Document& document, EventObject& event,
+                 std::u16string_view source) {
+  EventHandlers::Entry* entry = handlers ? handlers->find(name) : nullptr;
+  if (!entry || entry->attached.empty()) return false;
+  std::vector<Variant> functions = entry->attached;
+  Ref<WindowObject> window = document.window();
+  bool returnedFalse = false;
+  for (const auto& function : functions)
+    if (runHandler(function, window.get(), event, source, HandlerKind::Attached, document)) returnedFalse = true;
+  return returnedFalse;
 }
 
 class CurrentEvent {
@@ -233,15 +332,7 @@ bool dispatchEvent(Node& target, std::u16string_view type, const EventObject* mo
   std::vector<Ref<Node>> path;
   for (Node* n = &target; n; n = bubbles(type) ? n->parent() : nullptr) path.emplace_back(n);
   Ref<EventObject> event = EventObject::create(std::u16string(type), target.asElement());
-  if (model) {
-    event->keyCode = model->keyCode;
-    event->button = model->button;
-    event->clientX = model->clientX;
-    event->clientY = model->clientY;
-    event->shiftKey = model->shiftKey;
-    event->ctrlKey = model->ctrlKey;
-    event->altKey = model->altKey;
-  }
+  if (model) event->copyInputFields(*model);
   CurrentEvent current(*document, event);
   std::u16string name = u"on" + std::u16string(type);
   bool returnedFalse = false;
@@ -255,7 +346,12 @@ bool dispatchEvent(Node& target, std::u16string_view type, const EventObject* mo
       handler = handlerValue(static_cast<Document&>(*node), name);
       source = u"document." + name;
     }
-    if (isFunction(handler) && runHandler(handler, node.get(), *event, source)) returnedFalse = true;
+    if (isFunction(handler) && runHandler(handler, node.get(), *event, source, HandlerKind::Property, *document))
+      returnedFalse = true;
+    EventHandlers* handlers = node->isElement() ? node->asElement()->handlersIfAny()
+                              : node->nodeType() == NodeType::Document ? static_cast<Document&>(*node).handlersIfAny()
+                                                                       : nullptr;
+    if (runAttached(handlers, name, *document, *event, source)) returnedFalse = true;
     if (event->cancelBubble) break;
   }
   return !returnedFalse && !event->cancelled();
@@ -267,10 +363,13 @@ bool dispatchWindowEvent(Document& document, std::u16string_view type) {
   Ref<WindowObject> window = document.window();
   std::u16string name = u"on" + std::u16string(type);
   Variant handler = handlerValue(*window, name);
-  if (!isFunction(handler)) return true;
+  EventHandlers::Entry* attached = document.windowHandlers().find(name);
+  if (!isFunction(handler) && (!attached || attached->attached.empty())) return true;
   Ref<EventObject> event = EventObject::create(std::u16string(type), nullptr);
   CurrentEvent current(document, event);
-  bool returnedFalse = runHandler(handler, window.get(), *event, u"window." + name);
+  bool returnedFalse =
+      isFunction(handler) && runHandler(handler, window.get(), *event, u"window." + name, HandlerKind::Property, document);
+  if (runAttached(&document.windowHandlers(), name, document, *event, u"window." + name)) returnedFalse = true;
   return !returnedFalse && !event->cancelled();
 }
 

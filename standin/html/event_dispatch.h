@@ -26,6 +26,7 @@ class EventHandlers {
     bool assigned = false;     // set through the property (wins over the attribute)
     bool compiled = false;     // value was compiled from `compiledText`
     std::u16string compiledText;
+    std::vector<Variant> attached;  // attachEvent's functions, in attaching order
   };
   Entry* find(std::u16string_view name);
   Entry& slot(std::u16string_view name);
@@ -48,7 +49,13 @@ class EventObject final : public TableDispatch<EventObject> {
   std::int32_t keyCode = 0;
   std::int32_t button = 0;
   std::int32_t clientX = 0, clientY = 0;
+  std::int32_t screenX = 0, screenY = 0;
+  std::int32_t offsetX = 0, offsetY = 0;
+  Ref<Element> fromElement, toElement;  // mouseover/mouseout: the element left and entered
   bool shiftKey = false, ctrlKey = false, altKey = false;
+
+  // Takes the fields a caller describes (fireEvent's event object, the user's input).
+  void copyInputFields(const EventObject& model);
 
   bool cancelled() const;
 
@@ -77,6 +84,16 @@ bool assignHandler(Element& element, std::u16string_view name, const Variant& va
 bool assignHandler(Document& document, std::u16string_view name, const Variant& value);
 bool assignHandler(WindowObject& window, std::u16string_view name, const Variant& value);
 
+// attachEvent(name, function): the function runs after the property's handler, with the window
+// as `this` and the event as argument; attaching the same function again does nothing.
+// detachEvent removes it. False for a name without "on" or a value that is not a function.
+bool attachHandler(EventHandlers& handlers, std::u16string_view name, const Variant& function);
+bool detachHandler(EventHandlers& handlers, std::u16string_view name, const Variant& function);
+// Where an object's handlers live (null: a window whose document is not visible).
+EventHandlers* handlersOf(Element& element);
+EventHandlers* handlersOf(Document& document);
+EventHandlers* handlersOf(WindowObject& window);
+
 // "INPUT#id" or "INPUT" for error sources.
 std::u16string describeElement(const Element& element);
 
@@ -90,6 +107,24 @@ bool writeHandlerMember(Self& self, const Variant& value) {
   return assignHandler(self, Name.view(), value);
 }
 
+template <typename Self>
+bool attachMember(Self& self, std::span<const Variant> arguments, Variant& result) {
+  EventHandlers* handlers = handlersOf(self);
+  result = handlers && attachHandler(*handlers, argumentText(arguments, 0), arguments.size() > 1 ? arguments[1] : Variant());
+  return true;
+}
+template <typename Self>
+bool detachMember(Self& self, std::span<const Variant> arguments, Variant&) {
+  EventHandlers* handlers = handlersOf(self);
+  if (handlers) detachHandler(*handlers, argumentText(arguments, 0), arguments.size() > 1 ? arguments[1] : Variant());
+  return true;
+}
+template <typename Self>
+constexpr Member<Self> kAttachMembers[] = {
+    {"attachEvent", nullptr, nullptr, attachMember<Self>},
+    {"detachEvent", nullptr, nullptr, detachMember<Self>},
+};
+
 #define TRENMOOR_HANDLER(name) {name, readHandlerMember<Self, u##name>, writeHandlerMember<Self, u##name>}
 // Handler properties of elements and of the document.
 template <typename Self>
@@ -102,6 +137,8 @@ constexpr Member<Self> kHandlerMembers[] = {
     TRENMOOR_HANDLER("onselect"),      TRENMOOR_HANDLER("onselectstart"), TRENMOOR_HANDLER("oncontextmenu"),
     TRENMOOR_HANDLER("ondragstart"),   TRENMOOR_HANDLER("oninput"),       TRENMOOR_HANDLER("onload"),
     TRENMOOR_HANDLER("onerror"),       TRENMOOR_HANDLER("onscroll"),      TRENMOOR_HANDLER("onpaste"),
+    TRENMOOR_HANDLER("onreadystatechange"), TRENMOOR_HANDLER("onmouseenter"), TRENMOOR_HANDLER("onmouseleave"),
+    TRENMOOR_HANDLER("onfocusin"),     TRENMOOR_HANDLER("onfocusout"),    TRENMOOR_HANDLER("onabort"),
 };
 // Handler properties of the window.
 template <typename Self>

@@ -1,5 +1,8 @@
 #include "standin/html/html_parser.h"
 
+#include "standin/html/conditional_comments.h"
+#include "standin/html/document_mode.h"
+
 #include <gumbo.h>
 
 #include <cctype>
@@ -243,6 +246,8 @@ std::vector<Ref<Node>> parseFragment(const std::shared_ptr<DocumentContext>& con
                                      std::u16string_view contextTag, std::u16string_view markup) {
   std::vector<Ref<Node>> nodes;
   std::string utf8 = wideToUtf8(markup);
+  if (const Document* document = context->document; document && hasConditionalComments(utf8))
+    utf8 = resolveConditionalComments(utf8, conditionalVersion(document->documentMode()));
   std::string tag = wideToUtf8(contextTag);
   GumboOptions options = kGumboDefaultOptions;
   options.fragment_context = gumbo_tagn_enum(tag.data(), static_cast<unsigned>(tag.size()));

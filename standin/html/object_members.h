@@ -13,6 +13,7 @@ namespace trenmoor::html {
 
 const MemberTable<Element>& elementMembers(TagKind kind);
 const MemberTable<CharacterNode>& characterNodeMembers();
+const MemberTable<FragmentNode>& fragmentNodeMembers();
 const MemberTable<Document>& documentMembers();
 // WindowObject::members(), LocationObject::members(), StyleObject::members(),
 // Collection::members() complete the set.

@@ -21,8 +21,11 @@
 #include "duktape.h"
 #include "standin/desktop/desktop.h"
 #include "standin/html/collection.h"
+#include "standin/html/conditional_compilation.h"
 #include "standin/html/dom.h"
 #include "standin/html/event_dispatch.h"
+#include "standin/html/form_controls.h"
+#include "standin/html/navigator_object.h"
 #include "standin/html/object_members.h"
 #include "standin/html/script_clock.h"
 #include "standin/html/style_sheet.h"
@@ -48,6 +51,8 @@ struct ScriptEngine::State {
   bool refusedForMemory = false;
   bool refusedForTime = false;
   PageStop stop = PageStop::None;
+  // The document's mutation count when the page's named elements were last made globals.
+  std::uint64_t namedGlobalsStamp = ~std::uint64_t{0};
   // The program ended inside a host call made by script code: the scripts stop, and the end
   // is carried past the engine to whoever entered it.
   std::exception_ptr programEnd;
@@ -292,10 +297,15 @@ void pushVariant(State& s, const Variant& value);
 Variant variantAt(State& s, duk_idx_t index);
 void recordError(State& s, duk_idx_t index, std::u16string_view source);
 
+void defineNamedGlobals(State& s);
+
 // While an entry runs: the document stays, the budget runs, the value stack is put back.
 class Entry {
  public:
-  explicit Entry(State& s) : keep_(s.document), s_(s), top_(duk_get_top(s.ctx)) { ++s_.depth; }
+  explicit Entry(State& s) : keep_(s.document), s_(s), top_(duk_get_top(s.ctx)) {
+    ++s_.depth;
+    defineNamedGlobals(s_);
+  }
   ~Entry() {
     duk_set_top(s_.ctx, top_);
     --s_.depth;
@@ -326,6 +336,7 @@ class ScriptObject final : public Dispatch {
     duk_pop(ctx);
   }
 
+  std::shared_ptr<State> state() const { return state_.lock(); }
   bool belongsTo(const State& s) const {
     auto state = state_.lock();
     return state.get() == &s;
@@ -572,7 +583,17 @@ bool arrayIndex(std::u16string_view key, double& index) {
 }
 
 // get(target, key, receiver): members first, then items by index or name (undefined when none).
+// A callable target's own function properties (length) give way to the object's members.
 duk_ret_t namedGet(duk_context* ctx) {
+  if (duk_is_function(ctx, 0) && duk_is_string(ctx, 1) && !duk_is_symbol(ctx, 1)) {
+    Binding* binding = bindingAt(ctx, 0);
+    DispatchRef target = binding ? binding->target() : DispatchRef();
+    Variant member;
+    if (target && target->getMember(textAt(ctx, 1), member)) {
+      pushVariant(stateOf(ctx), member);
+      return 1;
+    }
+  }
   duk_dup(ctx, 1);
   if (duk_is_symbol(ctx, 1) || duk_has_prop(ctx, 0)) {
     duk_dup(ctx, 1);
@@ -627,6 +648,7 @@ duk_ret_t genericMethod(duk_context* ctx) {
 // Objects without a table: a property read asks getMember, else gives a method that invokes.
 duk_ret_t genericGet(duk_context* ctx) {
   Binding* binding = bindingAt(ctx, 0);
+  if (duk_is_number(ctx, 1)) duk_to_string(ctx, 1);  // an index may come as a number
   if (!binding || !duk_is_string(ctx, 1) || duk_is_symbol(ctx, 1)) return 0;
   DispatchRef target = binding->target();
   if (!target) return 0;
@@ -683,7 +705,26 @@ struct WrapPlan {
   std::unique_ptr<Binding> binding = std::make_unique<Binding>();
   std::string identity;  // empty: a new wrapper each time
   ProxyKind proxy = ProxyKind::None;
+  bool callable = false;  // calling the wrapper calls the object's item (collections)
 };
+
+// A collection called as a function: collection(index or name[, index]) is its item(...).
+duk_ret_t callItem(duk_context* ctx) {
+  duk_push_current_function(ctx);
+  Binding* binding = bindingAt(ctx, -1);
+  duk_pop(ctx);
+  DispatchRef target = binding ? binding->target() : DispatchRef();
+  if (!target) return 0;
+  State& s = stateOf(ctx);
+  std::vector<Variant> arguments;
+  duk_idx_t count = duk_get_top(ctx);
+  for (duk_idx_t i = 0; i < count; ++i) arguments.push_back(variantAt(s, i));
+  Variant result;
+  if (!target->invoke(u"item", arguments, result)) return 0;
+  pushVariant(s, result);
+  checkAfterNativeCall(ctx, s);
+  return 1;
+}
 
 template <typename Self>
 void pushWrapper(State& s, WrapPlan plan, const MemberTable<Self>* table) {
@@ -696,7 +737,8 @@ void pushWrapper(State& s, WrapPlan plan, const MemberTable<Self>* table) {
     }
     duk_pop_2(ctx);
   }
-  duk_push_object(ctx);
+  if (plan.callable) duk_push_c_function(ctx, hostCall<callItem>, DUK_VARARGS);
+  else duk_push_object(ctx);
   if (table) {
     pushPrototype(s, *table);
     duk_set_prototype(ctx, -2);
@@ -715,6 +757,30 @@ void pushWrapper(State& s, WrapPlan plan, const MemberTable<Self>* table) {
     duk_dup(ctx, -2);
     duk_put_prop_string(ctx, -2, plan.identity.c_str());
     duk_pop(ctx);
+  }
+}
+
+bool hasWrapper(State& s, const std::string& identity) {
+  pushStashObject(s.ctx, "wrappers");
+  bool has = duk_has_prop_string(s.ctx, -1, identity.c_str());
+  duk_pop(s.ctx);
+  return has;
+}
+
+// In the classic modes an element's attributes are also properties of its script object
+// (<div test="a"> gives div.test): those that are no member are set on a new wrapper.
+void defineAttributeProperties(State& s, Element& element, const MemberTable<Element>& table) {
+  Document* d = element.document();
+  if (!d || !d->classicMode()) return;
+  for (const auto& a : element.attributes()) {
+    if (table.find(a.name)) continue;
+    pushText(s.ctx, a.value);
+    pushText(s.ctx, a.name);
+    duk_size_t size = 0;
+    const char* name = duk_get_lstring(s.ctx, -1, &size);
+    std::string key(name, size);
+    duk_pop(s.ctx);
+    duk_put_prop_lstring(s.ctx, -2, key.data(), key.size());
   }
 }
 
@@ -744,8 +810,12 @@ void pushObject(State& s, const DispatchRef& object) {
     if (auto* element = node->asElement()) {
       TagKind kind = element->kind();
       if (kind == TagKind::Form || kind == TagKind::Select) plan.proxy = ProxyKind::Named;
-      return pushWrapper(s, std::move(plan), &elementMembers(kind));
+      bool fresh = !hasWrapper(s, plan.identity);
+      pushWrapper(s, std::move(plan), &elementMembers(kind));
+      if (fresh) defineAttributeProperties(s, *element, elementMembers(kind));
+      return;
     }
+    if (node->nodeType() == NodeType::Fragment) return pushWrapper(s, std::move(plan), &fragmentNodeMembers());
     return pushWrapper(s, std::move(plan), &characterNodeMembers());
   }
   if (auto* window = dynamic_cast<WindowObject*>(o)) {
@@ -754,7 +824,7 @@ void pushObject(State& s, const DispatchRef& object) {
       duk_push_global_object(ctx);
       return;
     }
-    if (d) {
+    if (d && !window->slot()) {
       b.kind = BindingKind::Window;
       b.weak = d->context();
       b.viewer = window->viewer();
@@ -772,6 +842,7 @@ void pushObject(State& s, const DispatchRef& object) {
   }
   if (auto* collection = dynamic_cast<Collection*>(o)) {
     plan.proxy = ProxyKind::Named;
+    plan.callable = true;
     if (collection->root()->nodeType() == NodeType::Document) {
       b.kind = BindingKind::Collection;
       b.weak = collection->root()->context();
@@ -794,6 +865,7 @@ void pushObject(State& s, const DispatchRef& object) {
   }
   if (dynamic_cast<EventObject*>(o)) return pushWrapper(s, std::move(plan), &EventObject::members());
   if (dynamic_cast<StyleSheet*>(o)) return pushWrapper(s, std::move(plan), &StyleSheet::members());
+  if (dynamic_cast<NavigatorObject*>(o)) return pushWrapper(s, std::move(plan), &NavigatorObject::members());
   if (dynamic_cast<CurrentStyle*>(o)) return pushWrapper(s, std::move(plan), &CurrentStyle::members());
   plan.proxy = ProxyKind::Generic;
   pushWrapper<Element>(s, std::move(plan), nullptr);
@@ -848,11 +920,110 @@ void recordError(State& s, duk_idx_t index, std::u16string_view source) {
   s.document->recordScriptError({std::move(message), std::u16string(source)});
 }
 
+
+// --- elements as globals of the window -------------------------------------------------------------
+// An element with an id or name is a global of its page's scripts (divid, window.divid), unless a
+// global of that name exists: an accessor that finds the element(s) when read (undefined once they
+// are gone); a script's assignment replaces it with a plain global.
+
+duk_ret_t namedGlobalGet(duk_context* ctx) {
+  duk_push_current_function(ctx);
+  duk_get_prop_string(ctx, -1, kNameKey);
+  std::u16string name = textAt(ctx, -1);
+  duk_pop_2(ctx);
+  State& s = stateOf(ctx);
+  Document* d = s.context->document;
+  if (!d) return 0;
+  Variant result;
+  Ref<Node> root(d);
+  if (Element* frame = Collection::create(root, CollectionFilter::Frames)->named(name))
+    result = Collection::create(root, CollectionFilter::Frames)->itemObject(frame);
+  if (result.isEmpty()) {
+    Variant argument(name);
+    Collection::create(root, CollectionFilter::AllElements)->invoke(u"item", std::span<const Variant>(&argument, 1), result);
+  }
+  if (result.isEmpty()) return 0;
+  pushVariant(s, result);
+  return 1;
+}
+
+duk_ret_t namedGlobalSet(duk_context* ctx) {
+  duk_push_current_function(ctx);
+  duk_get_prop_string(ctx, -1, kNameKey);
+  duk_push_global_object(ctx);
+  duk_dup(ctx, -2);
+  duk_dup(ctx, 0);
+  duk_def_prop(ctx, -3, DUK_DEFPROP_HAVE_VALUE | DUK_DEFPROP_SET_WRITABLE | DUK_DEFPROP_SET_ENUMERABLE | DUK_DEFPROP_SET_CONFIGURABLE);
+  return 0;
+}
+
+void defineNamedGlobal(duk_context* ctx, duk_idx_t global, std::u16string_view name) {
+  pushText(ctx, name);
+  if (duk_has_prop(ctx, global)) return;  // consumed the key
+  pushText(ctx, name);
+  duk_push_c_function(ctx, hostCall<namedGlobalGet>, 0);
+  pushText(ctx, name);
+  duk_put_prop_string(ctx, -2, kNameKey);
+  duk_push_c_function(ctx, hostCall<namedGlobalSet>, 1);
+  pushText(ctx, name);
+  duk_put_prop_string(ctx, -2, kNameKey);
+  duk_def_prop(ctx, global, DUK_DEFPROP_HAVE_GETTER | DUK_DEFPROP_HAVE_SETTER | DUK_DEFPROP_SET_CONFIGURABLE);
+}
+
+void defineNamedGlobals(State& s) {
+  Document* d = s.context->document;
+  if (!d || !s.alive || s.namedGlobalsStamp == s.context->mutations) return;
+  s.namedGlobalsStamp = s.context->mutations;
+  duk_context* ctx = s.ctx;
+  duk_push_global_object(ctx);
+  duk_idx_t global = duk_get_top_index(ctx);
+  d->forEachElement([&](Element& e) {
+    for (std::u16string_view attribute : {u"id", u"name"})
+      if (const std::u16string* name = e.attribute(attribute); name && !name->empty()) defineNamedGlobal(ctx, global, *name);
+  });
+  duk_pop(ctx);
+}
+
 // --- globals ---------------------------------------------------------------------------------------
 
 duk_ret_t constructRequest(duk_context* ctx) {
   State& s = stateOf(ctx);
   pushObject(s, XmlHttpRequest::create(*s.document).dispatch());
+  return 1;
+}
+
+// new Image(width, height): an img element of the page, not yet in the tree.
+duk_ret_t constructImage(duk_context* ctx) {
+  State& s = stateOf(ctx);
+  Ref<Element> image = Element::create(s.context, u"img");
+  if (duk_is_number(ctx, 0)) image->setAttribute(u"width", Variant(duk_get_number(ctx, 0)).toString());
+  if (duk_is_number(ctx, 1)) image->setAttribute(u"height", Variant(duk_get_number(ctx, 1)).toString());
+  pushObject(s, image.dispatch());
+  return 1;
+}
+
+// new Option(text, value, defaultSelected, selected): an option element, not yet in a select.
+duk_ret_t constructOption(duk_context* ctx) {
+  State& s = stateOf(ctx);
+  const duk_idx_t count = duk_get_top(ctx);
+  Ref<Element> option = Element::create(s.context, u"option");
+  if (!duk_is_undefined(ctx, 0)) {
+    duk_dup(ctx, 0);
+    std::u16string text = textAt(ctx, duk_normalize_index(ctx, -1));
+    if (!duk_is_string(ctx, 0)) {
+      duk_to_string(ctx, -1);
+      text = textAt(ctx, -1);
+    }
+    option->appendChild(CharacterNode::create(NodeType::Text, s.context, std::move(text)).get());
+  }
+  if (!duk_is_undefined(ctx, 1)) {
+    duk_dup(ctx, 1);
+    duk_to_string(ctx, -1);
+    option->setAttribute(u"value", textAt(ctx, -1));
+  }
+  if (count > 2 && duk_to_boolean(ctx, 2)) option->setAttribute(u"selected", u"");
+  if (count > 3 && duk_to_boolean(ctx, 3)) setSelected(*option, true);
+  pushObject(s, option.dispatch());
   return 1;
 }
 
@@ -912,6 +1083,10 @@ ScriptEngine::ScriptEngine(Document& document) : state_(std::make_shared<State>(
   duk_set_prototype(ctx, -2);
   duk_push_c_function(ctx, hostCall<constructRequest>, 0);
   duk_put_prop_string(ctx, -2, "XMLHttpRequest");
+  duk_push_c_function(ctx, hostCall<constructImage>, DUK_VARARGS);
+  duk_put_prop_string(ctx, -2, "Image");
+  duk_push_c_function(ctx, hostCall<constructOption>, DUK_VARARGS);
+  duk_put_prop_string(ctx, -2, "Option");
   duk_push_c_function(ctx, hostCall<constructActiveX>, 1);
   duk_put_prop_string(ctx, -2, "ActiveXObject");
   duk_pop(ctx);
@@ -943,6 +1118,8 @@ bool ScriptEngine::stopped() const { return state_->stop != PageStop::None; }
 bool ScriptEngine::run(std::u16string_view code, std::u16string_view source) {
   State& s = *state_;
   if (!runs(s)) return false;
+  std::optional<std::u16string> resolved = resolveConditionalCompilation(code);
+  if (resolved) code = *resolved;
   bool done = false;
   {
     Entry entry(s);
@@ -969,10 +1146,13 @@ bool ScriptEngine::run(std::u16string_view code, std::u16string_view source) {
 DispatchRef ScriptEngine::compileHandler(std::u16string_view body, std::u16string_view source) {
   State& s = *state_;
   if (!runs(s)) return {};
+  std::optional<std::u16string> resolved = resolveConditionalCompilation(body);
+  if (resolved) body = *resolved;
   DispatchRef function;
   {
     Entry entry(s);
-    std::u16string code = u"(function (event) {\n";
+    // The classic modes compile it without a parameter: `event` is then window.event.
+    std::u16string code = s.document->classicMode() ? u"(function () {\n" : u"(function (event) {\n";
     code += body;
     code += u"\n})";
     pushText(s.ctx, code);
@@ -1000,6 +1180,24 @@ bool callFunction(const Variant& function, Dispatch* self, std::span<const Varia
   if (!object || !*object) return false;
   if (auto* script = dynamic_cast<ScriptObject*>(object->get())) return script->call(self, arguments, result, source);
   return (*object)->invoke(u"", arguments, result);
+}
+
+bool sameFunction(const Variant& a, const Variant& b) {
+  const DispatchRef* x = a.object();
+  const DispatchRef* y = b.object();
+  if (!x || !y || !*x || !*y) return false;
+  if (x->get() == y->get()) return true;
+  auto* first = dynamic_cast<ScriptObject*>(x->get());
+  auto* second = dynamic_cast<ScriptObject*>(y->get());
+  if (!first || !second) return false;
+  std::shared_ptr<State> state = first->state();
+  if (!state || !runs(*state) || !second->belongsTo(*state)) return false;
+  duk_idx_t top = duk_get_top(state->ctx);
+  first->push(*state);
+  second->push(*state);
+  bool same = duk_strict_equals(state->ctx, -1, -2) != 0;
+  duk_set_top(state->ctx, top);
+  return same;
 }
 
 }  // namespace trenmoor::html

@@ -40,7 +40,8 @@ class ScriptEngine {
   // Runs `code` as a program in the page's global scope (a top-level function declaration
   // replaces a global of that name). False when it failed (the error is recorded).
   bool run(std::u16string_view code, std::u16string_view source);
-  // An event handler compiled from attribute text: function (event) { body }. Empty when the
+  // An event handler compiled from attribute text: function (event) { body } (in the classic
+  // modes function () { body }, where event is window.event). Empty when the
   // text does not compile (the error is recorded).
   DispatchRef compileHandler(std::u16string_view body, std::u16string_view source);
   // True while a script of this engine runs.
@@ -61,5 +62,8 @@ class ScriptEngine {
 // value cannot be called or the call failed.
 bool callFunction(const Variant& function, Dispatch* self, std::span<const Variant> arguments,
                   Variant& result, std::u16string_view source);
+
+// Whether two values are the same object: the same script value, or the same dispatch object.
+bool sameFunction(const Variant& a, const Variant& b);
 
 }  // namespace trenmoor::html

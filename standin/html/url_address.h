@@ -20,6 +20,8 @@ struct AddressParts {
   std::u16string search;    // "?q=1" or empty
   std::u16string hash;      // "#top" or empty
   std::u16string host() const { return port.empty() ? hostname : hostname + u":" + port; }
+  // The address put together again ("http://host:port/path?search#hash").
+  std::u16string joined() const { return protocol + u"//" + host() + pathname + search + hash; }
 };
 // False (and `parts` untouched) when `address` is not an absolute hierarchical address.
 bool splitAddress(std::u16string_view address, AddressParts& parts);

@@ -8,6 +8,7 @@
 #include "standin/html/event_dispatch.h"
 #include "standin/html/script_engine.h"
 #include "standin/html/member_arguments.h"
+#include "standin/html/navigator_object.h"
 #include "standin/html/script_clock.h"
 #include "standin/html/url_address.h"
 
@@ -51,9 +52,16 @@ Ref<WindowObject> WindowObject::create(Ref<Document> document, const Document* v
   return create(std::move(document), viewer ? viewer->context() : std::shared_ptr<DocumentContext>());
 }
 
+Ref<WindowObject> WindowObject::create(std::shared_ptr<WindowSlot> slot) {
+  Ref<WindowObject> window(new WindowObject(Ref<Document>(), std::shared_ptr<DocumentContext>()));
+  window->slot_ = std::move(slot);
+  return window;
+}
+
 std::shared_ptr<DocumentContext> WindowObject::viewerOfReached() const {
   if (viewer_) return viewer_;
-  return document_ ? document_->context() : std::shared_ptr<DocumentContext>();
+  Document* d = document();
+  return d ? d->context() : std::shared_ptr<DocumentContext>();
 }
 
 WindowObject::~WindowObject() {
@@ -61,9 +69,10 @@ WindowObject::~WindowObject() {
 }
 
 Document* WindowObject::visibleDocument() const {
-  if (!document_ || !viewer_) return document_.get();
+  Document* d = document();
+  if (!d || !viewer_) return d;
   const Document* viewer = viewer_->document;
-  return viewer && viewer->mayAccess(*document_) ? document_.get() : nullptr;
+  return viewer && viewer->mayAccess(*d) ? d : nullptr;
 }
 
 namespace {
@@ -175,8 +184,34 @@ constexpr Member<W> kWindowMembers[] = {
     {"top", [](W& w, Variant& r) { r = topWindow(w); return true; }},
     {"self", [](W& w, Variant& r) { r = Variant(DispatchRef(&w)); return true; }},
     {"window", [](W& w, Variant& r) { r = Variant(DispatchRef(&w)); return true; }},
-    {"opener", [](W&, Variant& r) { r = Variant(); return true; }},
-    {"closed", [](W&, Variant& r) { r = false; return true; }},
+    {"navigator", [](W&, Variant& r) { r = NavigatorObject::create().dispatch(); return true; }},
+    {"clientInformation", [](W&, Variant& r) { r = NavigatorObject::create().dispatch(); return true; }},
+    {"opener",
+     [](W& w, Variant& r) {
+       Document* d = w.visibleDocument();
+       std::shared_ptr<DocumentContext> opener = d ? d->opener.lock() : nullptr;
+       r = opener && opener->document ? reachedWindow(w, opener->document) : Variant();
+       return true;
+     }},
+    {"closed", [](W& w, Variant& r) { r = w.slot() ? w.slot()->closed : false; return true; }},
+    // open(url, name, features): a new top-level window of the browser (or the one of that
+    // name), showing an empty page at once and the address once it has loaded.
+    {"open", nullptr, nullptr,
+     [](W& w, std::span<const Variant> a, Variant& r) {
+       Document* d = w.visibleDocument();
+       DocumentHost* host = d ? d->host() : nullptr;
+       std::u16string url = argumentText(a, 0);
+       std::shared_ptr<WindowSlot> slot =
+           host ? host->openWindow(*d, url.empty() ? std::u16string() : d->resolve(url), argumentText(a, 1)) : nullptr;
+       r = slot ? Variant(WindowObject::create(std::move(slot)).dispatch()) : Variant();
+       return true;
+     }},
+    {"close", nullptr, nullptr,
+     [](W& w, std::span<const Variant>, Variant&) {
+       Document* d = w.visibleDocument();
+       if (d && d->host()) d->host()->closeWindow(*d);
+       return true;
+     }},
     {"frameElement", [](W& w, Variant& r) { r = frameElement(w); return true; }},
     // execScript(code, language): JavaScript, JScript or no language run in the page's global
     // scope; other languages are not supported here and count as a script error.
@@ -230,21 +265,46 @@ bool readPart(L& l, Variant& r) {
   return true;
 }
 
-bool readHref(L& l, Variant& r) {
+}  // namespace
+
+bool readHref(LocationObject& l, Variant& r) {
   r = l.document().address();
   return true;
 }
 
+namespace {
+
 bool navigateTo(L& l, std::span<const Variant> a, Variant&) { return requestNavigation(l.document(), argumentText(a, 0)); }
+
+// Writing one part navigates to the address with that part replaced. The search and hash take
+// their leading "?" and "#" when written without.
+template <std::u16string AddressParts::*Part>
+bool writePart(L& l, const Variant& v) {
+  AddressParts parts;
+  if (!splitAddress(l.document().address(), parts)) return false;
+  std::u16string value = v.toString();
+  if constexpr (Part == &AddressParts::search) {
+    if (!value.empty() && value.front() != u'?') value.insert(0, u"?");
+  } else if constexpr (Part == &AddressParts::hash) {
+    if (!value.empty() && value.front() != u'#') value.insert(0, u"#");
+    if (value.empty()) value = u"#";
+  } else if constexpr (Part == &AddressParts::pathname) {
+    if (value.empty() || value.front() != u'/') value.insert(0, u"/");
+  } else if constexpr (Part == &AddressParts::protocol) {
+    if (value.empty() || value.back() != u':') value += u':';
+  }
+  parts.*Part = std::move(value);
+  return requestNavigation(l.document(), parts.joined());
+}
 
 constexpr Member<L> kLocationMembers[] = {
     {"href", readHref, [](L& l, const Variant& v) { return requestNavigation(l.document(), v.toString()); }},
-    {"protocol", readPart<&AddressParts::protocol>},
-    {"hostname", readPart<&AddressParts::hostname>},
-    {"port", readPart<&AddressParts::port>},
-    {"pathname", readPart<&AddressParts::pathname>},
-    {"search", readPart<&AddressParts::search>},
-    {"hash", readPart<&AddressParts::hash>},
+    {"protocol", readPart<&AddressParts::protocol>, writePart<&AddressParts::protocol>},
+    {"hostname", readPart<&AddressParts::hostname>, writePart<&AddressParts::hostname>},
+    {"port", readPart<&AddressParts::port>, writePart<&AddressParts::port>},
+    {"pathname", readPart<&AddressParts::pathname>, writePart<&AddressParts::pathname>},
+    {"search", readPart<&AddressParts::search>, writePart<&AddressParts::search>},
+    {"hash", readPart<&AddressParts::hash>, writePart<&AddressParts::hash>},
     {"host",
      [](L& l, Variant& r) {
        AddressParts parts;
@@ -261,10 +321,16 @@ constexpr Member<L> kLocationMembers[] = {
 }  // namespace
 
 const MemberTable<WindowObject>& WindowObject::members() {
-  static const MemberTable<WindowObject> table{kWindowMembers, kWindowHandlerMembers<WindowObject>};
+  static const MemberTable<WindowObject> table{kWindowMembers, kWindowHandlerMembers<WindowObject>, kAttachMembers<WindowObject>};
   return table;
 }
 
+
+// The default member (what reading the object as a value gives) is the address.
+bool LocationObject::getMember(std::u16string_view name, Variant& result) {
+  if (name.empty()) return readHref(*this, result);
+  return TableDispatch::getMember(name, result);
+}
 
 Ref<LocationObject> LocationObject::create(Ref<Document> document) {
   return Ref<LocationObject>(new LocationObject(std::move(document)));

@@ -69,5 +69,70 @@ TEST_F(ScriptsTest, LeavingAPageDropsItsRequestsInFlight) {
   EXPECT_EQ(network_->pendingLoads(), 0u);
 }
 
+
+TEST_F(ScriptsTest, ExternalScriptsRunInDocumentOrderBeforeThePageCompletes) {
+  serve("a.test", {{"/", SiteResponse::page("<script>var log = ['inline'];"
+                                            "document.onreadystatechange = function () { log.push(document.readyState); };</script>"
+                                            "<script src=/slow.js></script><p id=middle>m</p>"
+                                            "<script src=fast.js></script><script src=/missing.js></script>"
+                                            "<script>log.push('last:' + !!document.getElementById('middle'));"
+                                            "window.onload = function () { log.push('load'); document.title = log.join(); };</script>")},
+                   {"/slow.js", SiteResponse::page("log.push('slow:' + !!document.getElementById('middle'));"
+                                                   "document.write('<script src=/written.js><\\/script>');",
+                                                   "application/javascript").withLatency(80)},
+                   {"/written.js", SiteResponse::page("log.push('written');", "text/javascript").withLatency(10)},
+                   {"/fast.js", SiteResponse::page("log.push('fast');", "text/javascript").withLatency(5)}});
+  browser_->navigate("http://a.test/");
+  runTo(50);
+  EXPECT_EQ(state(), 3);  // shown, waiting for its scripts
+  settle();
+  EXPECT_EQ(state(), 4);
+  EXPECT_EQ(document().getText("title"), "inline,slow:false,written,fast,last:true,interactive,complete,load");
+
+  // A script element a script inserts loads and runs, then fires its load event.
+  document().getObject("parentWindow").call(
+      "execScript", {Variant(u"var s = document.createElement('script'); s.src = 'fast.js';"
+                             "s.onload = function () { document.title = log.join(); };"
+                             "document.body.appendChild(s);")});
+  settle();
+  EXPECT_EQ(document().getText("title"), "inline,slow:false,written,fast,last:true,interactive,complete,load,fast");
+}
+
+TEST_F(ScriptsTest, FramesFireOnloadOnTheirElementOnceTheirPageHasLoaded) {
+  serve("a.test", {{"/", SiteResponse::page("<iframe id=f src=/f onload=\"document.title += 'element;'\"></iframe><script>"
+                                            "document.getElementById('f').attachEvent('onload', function () { document.title += 'attached;'; });"
+                                            "</script>")},
+                   {"/f", SiteResponse::page("<script src=/f.js></script>").withLatency(20)},
+                   {"/f.js", SiteResponse::page("window.onload = function () { parent.document.title += 'frame;'; };",
+                                                "text/javascript").withLatency(30)}});
+  browser_->navigate("http://a.test/");
+  runTo(30);
+  EXPECT_EQ(document().getText("title"), "");
+  settle();
+  EXPECT_EQ(state(), 4);
+  EXPECT_EQ(document().getText("title"), "frame;element;attached;");
+}
+
+TEST_F(ScriptsTest, WindowOpenGivesAPopupWindowThatFollowsItsPages) {
+  serve("a.test", {{"/", SiteResponse::page("<script>var w = window.open('/popup', 'helper', 'width=200');"
+                                            "var blank = w.document.body.innerHTML;</script>")},
+                   {"/popup", SiteResponse::page("<title>popup</title><script>opener.document.title = 'from the popup';</script>")
+                                  .withLatency(20)}});
+  browser_->navigate("http://a.test/");
+  settle();
+  ASSERT_EQ(browser_->popups().size(), 1u);
+  Browser& popup = *browser_->popups()[0];
+  EXPECT_NE(popup.topLevelWindow(), 0u);
+  EXPECT_EQ(popup.name(), "helper");
+  EXPECT_EQ(document().getText("title"), "from the popup");
+  ComObject window = document().getObject("parentWindow");
+  auto run = [&](const char16_t* code) { window.call("execScript", {Variant(code)}); };
+  run(u"document.title = blank + '|' + w.document.title + '|' + w.closed + '|' + (w.opener === window)");
+  EXPECT_EQ(document().getText("title"), "|popup|false|true");
+  run(u"w.close(); document.title = '' + w.closed");
+  EXPECT_EQ(document().getText("title"), "true");
+  EXPECT_FALSE(desktop_.isWindow(popup.topLevelWindow()));
+}
+
 }  // namespace
 }  // namespace trenmoor::browser

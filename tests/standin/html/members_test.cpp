@@ -53,7 +53,9 @@ TEST(Members, InputTypeValueCheckedAndTheirFailures) {
   // The value property parts from the attribute once written.
   EXPECT_TRUE(input.putText("value", ansiLiteral<"文本框1">()));
   EXPECT_EQ(input.getText("value"), ansiLiteral<"文本框1">());
-  EXPECT_EQ(ComObject::variantText(input.callValue("getAttribute", {Variant(u"value")})), ansiLiteral<"初始">());
+  // In the classic modes getAttribute reads the property; the attribute keeps the default.
+  EXPECT_EQ(ComObject::variantText(input.callValue("getAttribute", {Variant(u"value")})), ansiLiteral<"文本框1">());
+  EXPECT_EQ(input.getText("defaultValue"), ansiLiteral<"初始">());
   EXPECT_FALSE(byId(doc, "file").putText("value", "c:\\x.txt"));
   EXPECT_EQ(byId(doc, "file").getText("value"), "");
 
@@ -216,7 +218,7 @@ TEST(Members, StyleObjectReadsAndWritesTheStyleAttribute) {
   EXPECT_TRUE(style.put("Zoom", Variant(1.5)));
   EXPECT_TRUE(style.putText("backgroundColor", "#ff0"));
   EXPECT_EQ(style.getText("cssText"), "color: red; display: none; zoom: 1.5; background-color: #ff0");
-  EXPECT_EQ(ComObject::variantText(div.callValue("getAttribute", {Variant(u"style")})), style.getText("cssText"));
+  EXPECT_TRUE(ComObject(div.callValue("getAttribute", {Variant(u"style")}).toObject()).sameObject(style));  // classic: the object
   EXPECT_TRUE(style.putText("display", ""));
   EXPECT_EQ(style.getText("display"), "");
   EXPECT_TRUE(style.putText("cssText", ""));
