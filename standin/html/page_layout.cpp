@@ -140,6 +140,7 @@ void setColor(cairo_t* cr, const litehtml::web_color& c) {
 class Canvas final : public litehtml::document_container {
  public:
   Canvas(PageSize viewport, const std::vector<Element*>& elements) : viewport_(viewport), elements_(elements) {}
+  void setViewport(PageSize viewport) { viewport_ = viewport; }
 
   litehtml::uint_ptr create_font(const litehtml::tchar_t* faceName, int size, int weight, litehtml::font_style italic,
                                  unsigned int decoration, litehtml::font_metrics* fm) override {
@@ -390,6 +391,7 @@ struct PageLayout::Engine {
   std::size_t scriptRules = 0;
   PageSize viewport;
   LayoutMarkup markup;
+  std::vector<PageSize> pictureSizes;  // by element number
   std::unique_ptr<Canvas> canvas;
   litehtml::document::ptr document;
   std::vector<std::optional<ElementBox>> boxes;        // by element number
@@ -399,7 +401,9 @@ struct PageLayout::Engine {
   std::vector<std::int32_t> flowHits;        // the rest
   PageSize contentSize;
 
-  void build(const Document& page, PageSize size);
+  // Brings the layout up to date with the page and the viewport; false when the engine would read
+  // the same page as before at the same size, so the boxes stand.
+  bool update(const Document& page, PageSize size);
   void mapBoxes();
   bool hits(std::int32_t number, std::int32_t x, std::int32_t y) const {
     if (auto found = fragments.find(number); found != fragments.end())
@@ -414,19 +418,42 @@ std::size_t scriptRuleCount(const Document& page) {
   return n;
 }
 
-void PageLayout::Engine::build(const Document& page, PageSize size) {
+// The sizes of the elements' pictures, which take part in the layout but not in the markup.
+std::vector<PageSize> pictureSizesOf(const std::vector<Element*>& elements) {
+  std::vector<PageSize> sizes(elements.size());
+  for (std::size_t i = 0; i < elements.size(); ++i)
+    if (const auto& picture = elements[i]->picture) sizes[i] = {picture->width, picture->height};
+  return sizes;
+}
+
+bool PageLayout::Engine::update(const Document& page, PageSize size) {
   mutations = page.context()->mutations;
   scriptRules = scriptRuleCount(page);
-  viewport = size;
-  document.reset();
-  markup = layoutMarkup(page, [](std::u16string_view label) {
+  LayoutMarkup next = layoutMarkup(page, [](std::u16string_view label) {
     Font& font = FontStack::shared().font(kControlFace, kControlFontSize, 400, false, 0);
     return FontStack::shared().textWidth(font, wideToUtf8(label));
   });
+  std::vector<PageSize> pictures = pictureSizesOf(next.elements);
+  // Many changes of the tree leave what is laid out as it was (a text box's value, a property of
+  // a script's own): parsing and styling the page again is most of a layout's cost.
+  if (document && next.utf8 == markup.utf8 && next.elements == markup.elements && pictures == pictureSizes) {
+    if (size == viewport) return false;
+    viewport = size;
+    canvas->setViewport(size);
+    document->media_changed();
+    document->render(std::max(size.width, 1));
+    mapBoxes();
+    return true;
+  }
+  viewport = size;
+  document.reset();
+  markup = std::move(next);
+  pictureSizes = std::move(pictures);
   canvas = std::make_unique<Canvas>(size, markup.elements);
   document = litehtml::document::createFromUTF8(markup.utf8.c_str(), canvas.get(), &engineContext());
   if (document) document->render(std::max(size.width, 1));
   mapBoxes();
+  return true;
 }
 
 void PageLayout::Engine::mapBoxes() {
@@ -538,8 +565,7 @@ PageLayout::Engine& PageLayout::current() {
   if (!engine_ || engine_->mutations != page_.context()->mutations || engine_->viewport != size ||
       engine_->scriptRules != scriptRuleCount(page_)) {
     if (!engine_) engine_ = std::make_unique<Engine>();
-    engine_->build(page_, size);
-    ++layoutsBuilt_;
+    if (engine_->update(page_, size)) ++layoutsBuilt_;
   }
   return *engine_;
 }

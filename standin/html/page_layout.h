@@ -80,7 +80,8 @@ class PageLayout {
   // The viewport painted at the current scroll position.
   toolkit::PagePicture paint();
 
-  // How many times a layout was built (a page nobody asks about is never laid out).
+  // How many times the page was laid out (a page nobody asks about is never laid out, nor one
+  // whose changes leave what is laid out as it was).
   std::uint64_t layoutsBuilt() const { return layoutsBuilt_; }
 
  private:

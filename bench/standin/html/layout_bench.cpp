@@ -39,22 +39,40 @@ std::string sharePage() {
   return page;
 }
 
-// Each iteration changes the tree, so the next question lays the page out again.
+std::size_t elementCount(Document& page) {
+  std::size_t elements = 0;
+  page.forEachElement([&](const Element&) { ++elements; });
+  return elements;
+}
+
+// Each iteration changes what is laid out (an attribute of the body), so the next question lays
+// the page out again from its markup.
 void layOut(benchmark::State& state, const std::string& markup) {
   Ref<Document> page = load(markup);
   Element* body = page->body();
+  bool odd = false;
   for (auto _ : state) {
-    body->noteMutation();
+    body->setAttribute(u"data-pass", (odd = !odd) ? u"1" : u"2");
     benchmark::DoNotOptimize(page->layout().box(*body));
   }
-  std::size_t elements = 0;
-  page->forEachElement([&](const Element&) { ++elements; });
-  state.counters["elements"] = static_cast<double>(elements);
+  state.counters["elements"] = static_cast<double>(elementCount(*page));
 }
 void BM_LayOutSharePage(benchmark::State& state) { layOut(state, sharePage()); }
 void BM_LayOutOneMegabytePage(benchmark::State& state) { layOut(state, largePage()); }
 BENCHMARK(BM_LayOutSharePage)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LayOutOneMegabytePage)->Unit(benchmark::kMillisecond);
+
+// A change that leaves what is laid out as it was: the question costs the page's markup only.
+void BM_UnchangedSharePageAfterAChange(benchmark::State& state) {
+  Ref<Document> page = load(sharePage());
+  Element* body = page->body();
+  for (auto _ : state) {
+    body->noteMutation();
+    benchmark::DoNotOptimize(page->layout().box(*body));
+  }
+  state.counters["elements"] = static_cast<double>(elementCount(*page));
+}
+BENCHMARK(BM_UnchangedSharePageAfterAChange)->Unit(benchmark::kMicrosecond);
 
 void BM_ElementFromPointOnSharePage(benchmark::State& state) {
   Ref<Document> page = load(sharePage());

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
+#include <optional>
+#include <vector>
 
 #include "page_fixture.h"
+#include "standin/desktop/bitmaps.h"
 #include "standin/html/document_host.h"
 #include "standin/html/page_layout.h"
 
@@ -152,6 +156,62 @@ TEST(Layout, PaintsBoxesAndTextAtTheScrollPosition) {
   EXPECT_GT(dark, 20);  // the text's strokes
   page->layout().scrollTo(0, 10);
   EXPECT_EQ(pixel(page->layout().paint(), 25, 2), (std::array<int, 3>{255, 0, 0}));
+}
+
+// A page laid out again at a new size comes out as the same page laid out fresh at that size:
+// widths in percent, a float, a table and a rule for narrow viewports.
+TEST(Layout, AResizedPageMatchesOneLaidOutFreshAtItsSize) {
+  constexpr std::string_view kFlowing =
+      "<html><head><style>@media (max-width: 500px) { #side { display: none } #main { width: 90% } }</style></head>"
+      "<body style='margin:0'><div id=side style='float:left; width:120px; height:40px'></div>"
+      "<div id=main style='width:60%'>words that wrap at a narrow width, words that wrap at a narrow width</div>"
+      "<table id=t style='width:50%'><tr><td id=cell>cell text</td><td>more</td></tr></table></body></html>";
+  auto boxes = [](Document& page) {
+    std::vector<std::optional<PageRect>> out;
+    for (const char16_t* id : {u"side", u"main", u"t", u"cell"}) {
+      const auto box = page.layout().box(*page.elementById(id));
+      out.push_back(box ? std::optional(box->border) : std::nullopt);
+    }
+    return out;
+  };
+  SizedHost narrow, wide, resized;
+  wide.size = {0, 0, 700, 300};
+  Ref<Document> freshNarrow = loadPage(kFlowing, "utf-8", kPageAddress, &narrow);
+  Ref<Document> freshWide = loadPage(kFlowing, "utf-8", kPageAddress, &wide);
+  ASSERT_NE(boxes(*freshNarrow), boxes(*freshWide));
+  Ref<Document> page = loadPage(kFlowing, "utf-8", kPageAddress, &resized);
+  EXPECT_EQ(boxes(*page), boxes(*freshNarrow));
+  resized.size = wide.size;
+  EXPECT_EQ(boxes(*page), boxes(*freshWide));
+  resized.size = narrow.size;
+  EXPECT_EQ(boxes(*page), boxes(*freshNarrow));
+}
+
+// A change of the tree that leaves what is laid out as it was lays nothing out again; a picture
+// that arrives, or an element put in the place of an equal one, does.
+TEST(Layout, OnlyChangesOfWhatIsLaidOutLayThePageOutAgain) {
+  Ref<Document> page = loadPage("<body><img id=pic><span id=s></span><p id=p>text</p></body>");
+  Element& pic = *page->elementById(u"pic");
+  Element& p = *page->elementById(u"p");
+  const auto before = page->layout().box(p);
+  ASSERT_TRUE(before);
+  const auto built = page->layout().layoutsBuilt();
+  p.setAttribute(u"id", u"p");
+  EXPECT_EQ(page->layout().box(p)->border, before->border);
+  EXPECT_EQ(page->layout().layoutsBuilt(), built);
+
+  pic.picture = std::make_shared<const desktop::Pixels>(desktop::Pixels{30, 200, std::vector<std::uint8_t>(30 * 200 * 3)});
+  pic.noteMutation();
+  EXPECT_EQ(page->layout().box(pic)->border.width, 30);
+  EXPECT_GT(page->layout().box(p)->border.top, before->border.top + 150);  // below the picture
+  EXPECT_EQ(page->layout().layoutsBuilt(), built + 1);
+
+  Ref<Element> twin = Element::create(page->context(), u"span");
+  twin->setAttribute(u"id", u"s");
+  page->body()->insertBefore(twin.get(), page->elementById(u"s"));
+  page->body()->removeChild(twin->nextSibling());
+  EXPECT_TRUE(page->layout().box(*twin));
+  EXPECT_EQ(page->layout().layoutsBuilt(), built + 2);
 }
 
 // Pages that would make the engine build without bound: spans over millions of cells, nesting
