@@ -38,7 +38,7 @@ class BoxEngine final : public toolkit::BrowserEngine {
   bool clickAt(std::int32_t x, std::int32_t y) override {
     html::Element* target = elementAt(x, y);
     if (!target) return false;
-    html::pointerClick(*target);
+    html::pointerClick(*target, x, y);
     return true;
   }
   bool scrollBy(std::int32_t dx, std::int32_t dy) override {

@@ -7,6 +7,7 @@
 #include "standin/html/event_dispatch.h"
 #include "standin/html/form_controls.h"
 #include "standin/html/member_arguments.h"
+#include "standin/html/page_layout.h"
 #include "standin/html/script_clock.h"
 #include "standin/html/tag_table.h"
 #include "standin/html/window_object.h"
@@ -107,14 +108,45 @@ Element* clickableAround(Element& target) {
   return nullptr;
 }
 
-void pointerClick(Element& target) {
+namespace {
+
+// The pointer's place as a mouse event describes it: the client point, the same point on the
+// screen, and the point relative to the target's padding box (offsetX/offsetY).
+Ref<EventObject> pointerEvent(Element& target, std::int32_t clientX, std::int32_t clientY) {
+  Ref<EventObject> event = EventObject::create(u"", &target);
+  event->clientX = clientX;
+  event->clientY = clientY;
+  event->screenX = clientX;
+  event->screenY = clientY;
+  Document* document = target.document();
+  if (!document) return event;
+  PageLayout& layout = document->layout();
+  const PageRect screen = layout.screenArea();
+  event->screenX = screen.left + clientX;
+  event->screenY = screen.top + clientY;
+  if (const std::optional<ElementBox> box = layout.box(target)) {
+    const std::int32_t pageX = box->inFixedLayer ? clientX : clientX + layout.scrollLeft();
+    const std::int32_t pageY = box->inFixedLayer ? clientY : clientY + layout.scrollTop();
+    event->offsetX = pageX - box->border.left - box->borderLeft;
+    event->offsetY = pageY - box->border.top - box->borderTop;
+  }
+  return event;
+}
+
+}  // namespace
+
+void pointerClick(Element& target, std::int32_t clientX, std::int32_t clientY) {
   Ref<Element> keep(&target);
   Ref<Element> clickable(clickableAround(target));
-  if (clickable && clickable->info().has(kFormControl)) {
-    if (clickable->hasAttribute(u"disabled")) return;
-    focusElement(*clickable);
-  }
-  if (dispatchEvent(target, u"click") && clickable) activate(*clickable);
+  const bool control = clickable && clickable->info().has(kFormControl);
+  if (control && clickable->hasAttribute(u"disabled")) return;  // a disabled control takes no mouse events
+  Ref<EventObject> pointer = pointerEvent(target, clientX, clientY);
+  pointer->button = 1;  // the left button, while it is down
+  dispatchEvent(target, u"mousedown", pointer.get());
+  if (control) focusElement(*clickable);
+  dispatchEvent(target, u"mouseup", pointer.get());
+  pointer->button = 0;  // a click reports no button
+  if (dispatchEvent(target, u"click", pointer.get()) && clickable) activate(*clickable);
 }
 
 void focusElement(Element& e) {

@@ -3,6 +3,7 @@
 // the document's active element and fires onblur and onfocus.
 #pragma once
 
+#include <cstdint>
 #include <span>
 
 #include "standin/html/dom.h"
@@ -10,11 +11,12 @@
 namespace trenmoor::html {
 
 void clickElement(Element& e);
-// A person's click on what lies under the pointer: the nearest link or form control around
-// `target` (itself included) takes the focus when it is a control; the click event starts at
-// `target` and bubbles; unless a handler cancelled it, that link or control does its default
-// action.
-void pointerClick(Element& target);
+// A person's click at a point of the page's client area on what lies there: mousedown and
+// mouseup, then the click, each start at `target` and bubble, with the pointer's place in the
+// event (client, screen and target-relative coordinates); the nearest link or form control
+// around `target` (itself included) takes the focus when it is a control; unless a handler
+// cancelled the click, that link or control does its default action.
+void pointerClick(Element& target, std::int32_t clientX = 0, std::int32_t clientY = 0);
 // The link or form control a click on `target` acts on; null when there is none.
 Element* clickableAround(Element& target);
 // The default action of a click: a link navigates to its href through the host (its target

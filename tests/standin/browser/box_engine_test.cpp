@@ -15,6 +15,10 @@ constexpr const char* kPage =
     "<input id=code style='position:absolute; left:0; top:40px' onkeyup='document.title = event.keyCode'>"
     "<div id=red style='position:absolute; left:200px; top:0; width:50px; height:50px; background-color:#ff0000'"
     " onclick='this.title = \"hit\"'><b id=inside>x</b></div>"
+    "<div id=pad style='position:absolute; left:100px; top:100px; width:50px; height:50px; border:5px solid black'"
+    " onmousedown='document.title += \"d\" + event.button' onmouseup='document.title += \"u\"'"
+    " onclick='document.title += \"c\" + event.button + \" \" + [event.clientX, event.clientY, event.offsetX,"
+    " event.offsetY, event.screenX - event.clientX, event.screenY - event.clientY].join()'></div>"
     "<div style='height:2000px'></div></body>";
 
 class BoxEngineTest : public ::testing::Test {
@@ -87,6 +91,17 @@ TEST_F(BoxEngineTest, ClicksReachTheElementUnderThePoint) {
   EXPECT_TRUE(engine_->clickAt(5, 5));
   desktop_.runUntil([] { return false; });
   EXPECT_EQ(engine_->address(), "http://a.test/next");
+}
+
+TEST_F(BoxEngineTest, AClickTellsThePageWhereThePointerWas) {
+  open();
+  ASSERT_TRUE(engine_->clickAt(120, 130));
+  // offsets from the padding box (inside the 5 px border); the box's client area at (10, 20)
+  EXPECT_EQ(engine_->document().getText("title"), "d1uc0 120,130,15,25,10,20");
+  engine_->document().putText("title", "");
+  ASSERT_TRUE(engine_->scrollBy(0, 100));
+  ASSERT_TRUE(engine_->clickAt(120, 30));  // the same place of the page, scrolled
+  EXPECT_EQ(engine_->document().getText("title"), "d1uc0 120,30,15,25,10,20");
 }
 
 TEST_F(BoxEngineTest, TypingAndKeysGoToTheFocusedControl) {
