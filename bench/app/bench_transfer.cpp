@@ -70,7 +70,7 @@ void runLinks(benchmark::State& state) {
   state.counters["peak_growth_MB"] = static_cast<double>(peakKilobytes() - before) / 1024.0;
   std::filesystem::remove_all(folder);
 }
-BENCHMARK(runLinks)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(runLinks)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime()->MeasureProcessCPUTime();
 
 }  // namespace
 
