@@ -123,8 +123,13 @@ Ref<CharacterNode> CharacterNode::create(NodeType type, std::shared_ptr<Document
 Ref<Element> Element::create(std::shared_ptr<DocumentContext> context, std::u16string_view name) {
   std::u16string lower = asciiLower(name);
   const TagInfo& info = tagInfo(lower);
+  return create(std::move(context), info, info.lower.empty() ? std::move(lower) : std::u16string());
+}
+
+Ref<Element> Element::create(std::shared_ptr<DocumentContext> context, const TagInfo& info,
+                             std::u16string customName) {
   Ref<Element> element(new Element(std::move(context), &info));
-  if (info.lower.empty()) element->customName_ = std::move(lower);
+  element->customName_ = std::move(customName);
   return element;
 }
 
@@ -314,15 +319,18 @@ Ref<Document> Document::load(const PageSource& source, DocumentHost* host, std::
   document->charset_ = utf8ToWide(page.charset);
   document->fileSize_ = source.bytes.size();
   document->host_ = host;
-  parseDocumentInto(*document, page.utf8);
+  const TagKinds made = parseDocumentInto(*document, page.utf8);
   document->base_ = document->address_;
-  document->forEachElement([&](Element& e) {
-    if (e.kind() == TagKind::Base && e.hasAttribute(u"href") && document->base_ == document->address_)
-      document->base_ = resolveAddress(document->address_, e.attributeOr(u"href"));
-  });
-  document->announceFrames(document.get());
+  if (made.has(TagKind::Base)) {
+    document->forEachElement([&](Element& e) {
+      if (e.kind() == TagKind::Base && e.hasAttribute(u"href") && document->base_ == document->address_)
+        document->base_ = resolveAddress(document->address_, e.attributeOr(u"href"));
+    });
+  }
+  if (made.has(TagKind::Frame) || made.has(TagKind::IFrame) || made.has(TagKind::Img))
+    document->announceFrames(document.get());
   document->readyState_ = LoadingState::Loading;
-  document->runInlineScripts(document.get());
+  if (made.has(TagKind::Script)) document->runInlineScripts(document.get());
   document->readyState_ = LoadingState::Complete;
   return document;
 }

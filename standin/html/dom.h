@@ -177,6 +177,10 @@ class Element final : public Node {
  public:
   // `name` is the tag name in any case.
   static Ref<Element> create(std::shared_ptr<DocumentContext> context, std::u16string_view name);
+  // The parser's path: the tag's entry already looked up (`customName`, lower case, for tags
+  // outside the table).
+  static Ref<Element> create(std::shared_ptr<DocumentContext> context, const TagInfo& info,
+                             std::u16string customName);
 
   TagKind kind() const;
   const TagInfo& info() const { return *info_; }
