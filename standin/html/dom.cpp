@@ -55,7 +55,8 @@ void Node::insertBefore(Node* child, Node* before) {
   if (child->parent_) {
     Node* old = child->parent_;
     old->unlink(child);
-    child->release();  // the old parent's reference
+    old->noteMutation();  // the old tree changed too, when it is another document's
+    child->release();     // the old parent's reference
   }
   if (child->context_ != context_) {
     // A node from another document is adopted: its subtree counts its changes here from now on.
@@ -91,6 +92,7 @@ void Node::setData(std::u16string data) {
 // cannot exhaust the stack when it goes.
 Node::~Node() {
   --context_->nodes;
+  noteMutation();  // no list of nodes kept for the last mutation may name it any more
   thread_local std::vector<Node*> pending;
   thread_local bool draining = false;
   while (Node* child = first_) {

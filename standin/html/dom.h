@@ -51,6 +51,7 @@ class ScriptEngine;
 class StyleObject;
 class WindowObject;
 struct StyleRuleList;
+struct CollectionLists;
 
 // A counted reference to one of our dispatch objects, typed.
 template <typename T>
@@ -88,8 +89,10 @@ struct DocumentContext {
   static constexpr std::size_t kMaxNodes = 250000;
 
   Document* document = nullptr;  // cleared when the document goes
-  std::uint64_t mutations = 0;   // bumped by every change of structure or attributes
+  std::uint64_t mutations = 0;   // bumped by every change of structure or attributes, and when a node goes
   std::size_t nodes = 0;         // nodes made for the document that still live
+  // What collections found since the last mutation, for collections made afresh (collection.h).
+  std::shared_ptr<CollectionLists> collectionLists;
 };
 
 // Element kinds with behaviour of their own; every other tag is Other.
