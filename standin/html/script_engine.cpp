@@ -907,11 +907,36 @@ std::shared_ptr<State> sharedState(State& s) {
 
 // --- the heap's lifetime: made ahead of need, cut loose when the page is left ----------------------
 
-// A heap with its built-in objects and nothing of any page.
+// The global object is the page's window: its members sit on its prototype, so a top-level
+// declaration (function alert(){}) replaces one for the page's scripts. Its binding reaches the
+// page once the heap is given to one.
+void prepareGlobalObject(State& s) {
+  duk_context* ctx = s.ctx;
+  duk_push_global_object(ctx);
+  auto* binding = listBinding(s, new Binding);
+  binding->kind = BindingKind::Window;
+  binding->table = &WindowObject::members();
+  duk_push_pointer(ctx, binding);
+  duk_put_prop_string(ctx, -2, kBindingKey);
+  pushPrototype(s, WindowObject::members());
+  duk_set_prototype(ctx, -2);
+  duk_push_c_function(ctx, hostCall<constructRequest>, 0);
+  duk_put_prop_string(ctx, -2, "XMLHttpRequest");
+  duk_push_c_function(ctx, hostCall<constructActiveX>, 1);
+  duk_put_prop_string(ctx, -2, "ActiveXObject");
+  duk_pop(ctx);
+}
+
+// A heap with its built-in objects, the window's members and the document's prototype, and
+// nothing of any page.
 ScriptHeapPool::Heap makeHeap() {
   auto state = std::make_shared<State>();
   state->ctx = duk_create_heap(heapAllocate, heapReallocate, heapFree, state.get(), fatal);
-  return state->ctx ? state : nullptr;
+  if (!state->ctx) return nullptr;
+  prepareGlobalObject(*state);
+  pushPrototype(*state, documentMembers());
+  duk_pop(state->ctx);
+  return state;
 }
 
 // Frees a heap whose bindings were cut: its finalizers delete their bindings and reach nothing else.
@@ -927,10 +952,17 @@ void freeHeap(ScriptHeapPool::Heap state) {
   delete self;
 }
 
+// Left to the end of the process, as engines of documents that outlive static objects give their
+// heaps back to it; its helper is stopped when the process exits, before the member tables it
+// reads go (they are made first, so they go after).
 ScriptHeapPool& heapPool() {
-  // Left to the end of the process: engines of documents that outlive static objects give
-  // their heaps back to it.
-  static auto* pool = new ScriptHeapPool(makeHeap, freeHeap);
+  static ScriptHeapPool* pool = [] {
+    WindowObject::members();
+    documentMembers();
+    auto* made = new ScriptHeapPool(makeHeap, freeHeap);
+    std::atexit([] { heapPool().stop(); });
+    return made;
+  }();
   return *pool;
 }
 
@@ -948,9 +980,8 @@ void cutBindings(State& s) {
   s.document = nullptr;
 }
 
-// The global object is the page's window: its members sit on its prototype, so a top-level
-// declaration (function alert(){}) replaces one for the page's scripts. The engine keeps a weak
-// pointer to its own state in the stash, for ScriptObjects it makes.
+// The heap's global object reaches the page from now on. The engine keeps a weak pointer to its
+// own state in the stash, for ScriptObjects it makes.
 void bindToPage(const std::shared_ptr<State>& state) {
   State& s = *state;
   duk_context* ctx = s.ctx;
@@ -958,20 +989,8 @@ void bindToPage(const std::shared_ptr<State>& state) {
   duk_push_pointer(ctx, new std::weak_ptr<State>(state));
   duk_put_prop_string(ctx, -2, DUK_HIDDEN_SYMBOL("self"));
   duk_pop(ctx);
-
   duk_push_global_object(ctx);
-  auto* binding = listBinding(s, new Binding);
-  binding->kind = BindingKind::Window;
-  binding->weak = s.context;
-  binding->table = &WindowObject::members();
-  duk_push_pointer(ctx, binding);
-  duk_put_prop_string(ctx, -2, kBindingKey);
-  pushPrototype(s, WindowObject::members());
-  duk_set_prototype(ctx, -2);
-  duk_push_c_function(ctx, hostCall<constructRequest>, 0);
-  duk_put_prop_string(ctx, -2, "XMLHttpRequest");
-  duk_push_c_function(ctx, hostCall<constructActiveX>, 1);
-  duk_put_prop_string(ctx, -2, "ActiveXObject");
+  if (Binding* global = bindingAt(ctx, -1)) global->weak = s.context;
   duk_pop(ctx);
 }
 

@@ -9,14 +9,18 @@ ScriptHeapPool::ScriptHeapPool(MakeHeap make, FreeHeap free) : make_(make), free
 }
 
 ScriptHeapPool::~ScriptHeapPool() {
+  stop();
+  for (auto& heap : leftBehind_) free_(std::move(heap));
+  for (auto& heap : ready_) free_(std::move(heap));
+}
+
+void ScriptHeapPool::stop() {
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
   }
   wake_.notify_all();
-  helper_.join();
-  for (auto& heap : leftBehind_) free_(std::move(heap));
-  for (auto& heap : ready_) free_(std::move(heap));
+  if (helper_.joinable()) helper_.join();
 }
 
 ScriptHeapPool::Heap ScriptHeapPool::take() {
@@ -38,7 +42,7 @@ void ScriptHeapPool::giveBack(Heap heap) {
   bool queued = false;
   {
     std::lock_guard lock(mutex_);
-    if (leftBehind_.size() < kWaitingToBeFreed) {
+    if (!stopping_ && leftBehind_.size() < kWaitingToBeFreed) {
       leftBehind_.push_back(std::move(heap));
       queued = true;
     }

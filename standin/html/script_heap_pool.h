@@ -37,8 +37,11 @@ class ScriptHeapPool {
 
   // A fresh heap: a ready one, or one made now when none is ready. Null when it cannot be made.
   Heap take();
-  // Frees `heap` on the helper thread, or here when too many wait already.
+  // Frees `heap` on the helper thread, or here when too many wait already or the helper stopped.
   void giveBack(Heap heap);
+  // Stops the helper (it finishes the heap in hand); from then on heaps are made and freed by
+  // the caller.
+  void stop();
 
  private:
   void work();
