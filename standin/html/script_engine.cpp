@@ -924,6 +924,9 @@ void prepareGlobalObject(State& s) {
   duk_put_prop_string(ctx, -2, "XMLHttpRequest");
   duk_push_c_function(ctx, hostCall<constructActiveX>, 1);
   duk_put_prop_string(ctx, -2, "ActiveXObject");
+  // The engine's own object (finalizers, collection, ...) is not the page's: without it no code
+  // of a page can run when its heap is freed.
+  duk_del_prop_string(ctx, -1, "Duktape");
   duk_pop(ctx);
 }
 

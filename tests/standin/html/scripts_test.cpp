@@ -264,18 +264,18 @@ TEST_F(ScriptsTest, PagesSeeOnlyTheirOwnGlobalsAndLeaveNothingBehind) {
       "gone.parentNode.removeChild(gone);</script></body>";
   const char* kProbe =
       "<title>t</title><script>document.title = [typeof secret, typeof [].leak, typeof {}.seen,"
-      " typeof kept].join();</script>";
+      " typeof kept, typeof Duktape].join();</script>";
   for (int i = 0; i < 5; ++i) {
     std::weak_ptr<DocumentContext> left;
     {
       auto leaver = page(kLeaver);
       EXPECT_TRUE(leaver->scriptErrors().empty());
-      EXPECT_EQ(title(*page(kProbe)), "undefined,undefined,undefined,undefined");  // beside it
+      EXPECT_EQ(title(*page(kProbe)), "undefined,undefined,undefined,undefined,undefined");  // beside it
       left = leaver->context();
     }
     EXPECT_TRUE(left.expired());  // every node of the page went with it
   }
-  EXPECT_EQ(title(*page(kProbe)), "undefined,undefined,undefined,undefined");  // after it
+  EXPECT_EQ(title(*page(kProbe)), "undefined,undefined,undefined,undefined,undefined");  // after it
 }
 
 TEST_F(ScriptsTest, ScriptsAndTheDriverShareOneObjectModel) {
