@@ -12,7 +12,7 @@
 #include "app/transfer.h"
 #include "standin/browser/browser_standin.h"
 #include "standin/desktop/desktop.h"
-#include "standin/toolkit/scripted_user.h"
+#include "standin/toolkit/toolkit_standin.h"
 
 namespace {
 
@@ -44,6 +44,38 @@ long peakKilobytes() {
   return usage.ru_maxrss;
 }
 
+// The user of a long run: logs in, sets the delay, chooses the list and starts, answers every
+// box with OK, and keeps no transcript (as a person keeps none), so that the memory a run takes
+// is the program's.
+class QuietUser final : public toolkit::FrontEnd {
+ public:
+  explicit QuietUser(std::string list) : list_(std::move(list)) {
+    toolkit::Toolkit::current().setFrontEnd(this);
+    auto& desktop = desktop::Desktop::current();
+    desktop.setTimer(1000, [] { toolkit::Toolkit::current().click("login"); });
+    desktop.setTimer(2000, [] { toolkit::Toolkit::current().type("delay", "1"); });
+    desktop.setTimer(3000, [] { toolkit::Toolkit::current().click("addfile"); });
+    desktop.setTimer(4000, [] { toolkit::Toolkit::current().click("start"); });
+  }
+  ~QuietUser() override {
+    if (toolkit::Toolkit::current().frontEnd() == this) toolkit::Toolkit::current().setFrontEnd(nullptr);
+  }
+  QuietUser(const QuietUser&) = delete;
+  QuietUser& operator=(const QuietUser&) = delete;
+
+  void messageBoxOpened(const toolkit::MessageBoxInfo& box) override {
+    desktop::Desktop::current().post(
+        [id = box.id] { toolkit::Toolkit::current().answerMessageBox(ui::MessageBoxResult::Ok, id); });
+  }
+  std::optional<std::vector<std::string>> chooseFiles(const toolkit::OpenFileInfo&) override {
+    return std::vector<std::string>{list_};
+  }
+  void note(const std::string&, const std::string&) override {}
+
+ private:
+  std::string list_;
+};
+
 // One whole run over `links` links, from the login to the restart. False when it did not end
 // with its restart.
 bool runTransfer(std::int64_t links) {
@@ -65,12 +97,7 @@ bool runTransfer(std::int64_t links) {
     app::MainWindow window(transfer);
     window.addfile().onClicked([&] { app::importLinkFiles(transfer, window); });
     app::Transfer run(transfer, window);
-    std::string error;
-    toolkit::ScriptedUser user(*toolkit::ScriptedUser::parse(
-        "at 1 click login\nat 2 type delay 1\nat 3 click addfile\nchoose " + (folder / "links.txt").string() +
-            "\nanswer OK\nanswer OK\nat 4 click start",
-        "", error));
-    user.start();
+    QuietUser user((folder / "links.txt").string());
     window.show();
     desktop.runUntil([&] { return window.window().destroyed(); });
     restarted = desktop.startedProcesses().size() == 1;
