@@ -95,9 +95,10 @@ void importLinkFiles(TransferState& state, MainWindow& window) {
   }
 }
 
+// A list without a prefix (no byte match, so no match either) is not copied.
 void stripLinkPrefixes(TransferState& state) {
-  state.linkListText = replaceText(state.linkListText, ansiLiteral<"链接:">(), "");
-  state.linkListText = replaceText(state.linkListText, ansiLiteral<"密码:">(), "");
+  for (std::string_view prefix : {ansiLiteral<"链接:">(), ansiLiteral<"密码:">()})
+    if (state.linkListText.find(prefix) != Text::npos) state.linkListText = replaceText(state.linkListText, prefix, "");
 }
 
 std::vector<Text> splitLinkLine(std::string_view line) { return splitText(line, " "); }
