@@ -7,7 +7,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_TARGETS = link_list page registry text_files
 JOBS       ?= $(shell nproc)
 
-.PHONY: deps build test demo bench asan fuzz clean
+.PHONY: deps build test demo run bench asan fuzz clean
 
 deps:
 	@./scripts/install-deps.sh
@@ -22,6 +22,10 @@ test: build
 demo: build
 	@./scripts/demo.sh $(BUILD)
 
+# The program in a window, for a person (needs an X display).
+run: build
+	@$(BUILD)/bin/trenmoor
+
 bench: build
 	@for b in $$(find $(BUILD)/bench -type f -name "bench_*" -perm -u+x | sort); do echo "== $$b"; $$b; done
 
@@ -29,6 +33,7 @@ asan: deps
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTRENMOOR_SANITIZE=ON >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan_suppressions.txt \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
 # Builds every fuzz target with clang (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer) and

@@ -14,6 +14,21 @@
 
 namespace trenmoor {
 
+// A place in the page: left, then top, in page pixels (offsets summed up the offset parents).
+struct PagePoint {
+  std::int32_t left = 0;
+  std::int32_t top = 0;
+  friend bool operator==(const PagePoint&, const PagePoint&) = default;
+};
+
+// A window's place on the screen: left and top of its rectangle, width and height.
+struct WindowBounds {
+  std::int32_t left = 0;
+  std::int32_t top = 0;
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+};
+
 class PageDriver {
  public:
   // A new driver: empty document, window 0; initialises COM for this thread.
@@ -132,6 +147,23 @@ class PageDriver {
   virtual bool setDocumentProperty(const Text& name, const Text& value);
   // Slot 40: writes the body's innerHTML; whether the write succeeded.
   virtual bool setBodyHtml(const Text& markup);
+
+  // --- geometry and hit-testing ------------------------------------------------------------
+  // Slot 41: the element of the browser document window under the mouse pointer that lies at
+  // the pointer, or at the screen point (x, y) when either is non-zero (taken relative to the
+  // window under the pointer all the same). Empty, with no out-text written, when that window
+  // is no browser document window; otherwise every out-text given is written: the document's
+  // url, then the element's tagName, innerText, name, id, href and outerHTML (empty when there
+  // is no element there).
+  virtual ComObject elementAtPoint(std::int32_t x = 0, std::int32_t y = 0, Text* url = nullptr, Text* tagName = nullptr,
+                                   Text* innerText = nullptr, Text* name = nullptr, Text* id = nullptr,
+                                   Text* href = nullptr, Text* outerHtml = nullptr);
+  // Slot 42: (getAbsoluteLeft, getAbsoluteTop) of the element.
+  virtual PagePoint getElementPosition(const ComObject& element);
+  // Slots 43-44: offsetLeft (offsetTop) summed up the element's offset parents; 0 for an empty
+  // element.
+  virtual std::int32_t getAbsoluteLeft(const ComObject& element);
+  virtual std::int32_t getAbsoluteTop(const ComObject& element);
   // Slots 45-47: the document's domain, location (its address) and charset.
   virtual Text getDomain();
   virtual Text getLocation();
@@ -147,6 +179,15 @@ class PageDriver {
   virtual Text getFileSize();
   // Slot 51: hides the page's scroll bars with a style rule.
   virtual void hideScrollBars();
+  // Slot 52: adds the amount to the documentElement's scrollTop (axis 0) or scrollLeft (axis
+  // 1); nothing for another axis.
+  virtual void scrollByAmount(std::int32_t amount, std::int32_t axis = 0);
+  // Slot 53: writes scrollTop with y, then scrollLeft with x.
+  virtual void scrollToPosition(std::int32_t x, std::int32_t y);
+  // Slot 54: scrollLeft into x, scrollTop into y.
+  virtual void getScrollPosition(std::int32_t* x = nullptr, std::int32_t* y = nullptr);
+  // Slot 55: scrollHeight into the first, scrollWidth into the second (height first).
+  virtual void getScrollSize(std::int32_t* height = nullptr, std::int32_t* width = nullptr);
   // Slot 56: replaces the selection with the markup.
   virtual void pasteHtmlAtSelection(const Text& html);
   // Slot 57: writes the text into the document stream, neither opening nor closing it.
@@ -544,6 +585,12 @@ class PageDriver {
   // composite check); a U+0000 ends the result, characters the code page lacks become its
   // default character.
   static Text wideToAnsi(std::u16string_view units);
+  // The mouse pointer's screen position.
+  static win::POINT cursorPosition();
+  // The window under the mouse pointer.
+  static win::HWND windowUnderCursor();
+  // The window's screen rectangle as left, top, width and height; zeros for a bad handle.
+  static WindowBounds windowBounds(win::HWND window);
   // The colour's three low bytes, lowest first, as upper-case hexadecimal: 0x0000FF is FF0000.
   static Text colorToHex(std::int32_t color);
   // Sleeps that long on a waitable timer, handling window events meanwhile; always true.

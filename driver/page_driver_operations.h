@@ -42,6 +42,10 @@
   X(getDocumentProperty) \
   X(setDocumentProperty) \
   X(setBodyHtml) \
+  X(elementAtPoint) \
+  X(getElementPosition) \
+  X(getAbsoluteLeft) \
+  X(getAbsoluteTop) \
   X(getDomain) \
   X(getLocation) \
   X(getCharset) \
@@ -49,6 +53,10 @@
   X(suppressDialogs) \
   X(getFileSize) \
   X(hideScrollBars) \
+  X(scrollByAmount) \
+  X(scrollToPosition) \
+  X(getScrollPosition) \
+  X(getScrollSize) \
   X(pasteHtmlAtSelection) \
   X(documentWrite) \
   X(highlightKeyword) \

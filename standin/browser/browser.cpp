@@ -66,6 +66,7 @@ void Browser::buildWindows(win::HWND parent) {
   embedding_ = desktop_.createWindow("Shell Embedding", parent, rect, true);
   view_ = desktop_.createWindow("Shell DocObject View", embedding_, rect, true);
   server_ = desktop_.createWindow("Internet Explorer_Server", view_, rect, true);
+  for (win::HWND inner : {embedding_, view_, server_}) desktop_.setFillsParent(inner);
   const std::uint32_t getObject = desktop_.registerWindowMessage("WM_HTML_GETOBJECT");
   desktop_.setMessageHandler(server_, [this, getObject](std::uint32_t message, std::uintptr_t,
                                                           std::intptr_t) -> std::optional<std::intptr_t> {
@@ -76,6 +77,13 @@ void Browser::buildWindows(win::HWND parent) {
   // The parent may take the windows down first (a box destroyed before its engine).
   desktop_.onDestroy(embedding_, [this] { embedding_ = view_ = server_ = 0; });
   if (frame_) desktop_.onDestroy(frame_, [this] { frame_ = 0; });
+}
+
+// The document window's size shows the page; the box's nested windows fill the box.
+std::optional<html::ViewArea> Browser::viewArea(const html::Document&) {
+  auto rect = desktop_.rect(server_);
+  if (!rect) return std::nullopt;
+  return html::ViewArea{rect->left, rect->top, rect->width(), rect->height()};
 }
 
 void Browser::navigate(std::string_view address) {
@@ -219,6 +227,7 @@ void Browser::loadImage(html::Document& page, html::Element& image, std::u16stri
     std::optional<desktop::Pixels> pixels;
     if (ok) pixels = imaging::decodePicture(std::span(reinterpret_cast<const std::uint8_t*>(loaded.body.data()), loaded.body.size()));
     element->picture = pixels ? std::make_shared<const desktop::Pixels>(std::move(*pixels)) : nullptr;
+    element->noteMutation();  // the picture's size takes part in the layout
     if (wasCounted) --pendingFrames_;
     checkComplete();
   });

@@ -110,6 +110,7 @@ class Browser final : private html::DocumentHost {
   void navigate(html::Document& from, const html::NavigationRequest& request) override;
   void loadFrame(html::Document& parent, html::Element& frame, std::u16string_view url) override;
   void loadImage(html::Document& page, html::Element& image, std::u16string_view url) override;
+  std::optional<html::ViewArea> viewArea(const html::Document& page) override;
   std::u16string cookies(std::u16string_view url) override;
   bool setCookie(std::u16string_view url, std::u16string_view line) override;
   void fetch(html::Document& from, const html::FetchRequest& request,

@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "platform/text.h"
+#include "standin/html/element_activation.h"
+#include "standin/html/page_layout.h"
+#include "standin/html/tag_table.h"
 #include "standin/toolkit/toolkit_standin.h"
 
 namespace trenmoor::browser {
@@ -28,7 +31,50 @@ class BoxEngine final : public toolkit::BrowserEngine {
     return page ? ComObject(DispatchRef(page)) : ComObject();
   }
 
+  toolkit::PagePicture paint() const override {
+    html::Document* page = browser_.document();
+    return page ? page->layout().paint() : toolkit::PagePicture{};
+  }
+  bool clickAt(std::int32_t x, std::int32_t y) override {
+    html::Element* target = elementAt(x, y);
+    if (!target) return false;
+    html::pointerClick(*target);
+    return true;
+  }
+  bool scrollBy(std::int32_t dx, std::int32_t dy) override {
+    html::Document* page = browser_.document();
+    if (!page) return false;
+    html::PageLayout& layout = page->layout();
+    const std::int32_t left = layout.scrollLeft();
+    const std::int32_t top = layout.scrollTop();
+    layout.scrollTo(left + dx, top + dy);
+    return layout.scrollLeft() != left || layout.scrollTop() != top;
+  }
+  ui::Cursor cursorAt(std::int32_t x, std::int32_t y) const override {
+    html::Element* target = elementAt(x, y);
+    html::Element* clickable = target ? html::clickableAround(*target) : nullptr;
+    return clickable && (clickable->kind() == html::TagKind::A || clickable->kind() == html::TagKind::Area)
+               ? ui::Cursor::Hand
+               : ui::Cursor::Default;
+  }
+  bool typeText(const std::string& utf8) override {
+    ComObject focused = focusedElement();
+    if (focused.empty()) return false;
+    return toolkit::enterValue(focused, focused.getText("value") + utf8ToAnsi(utf8));
+  }
+  bool pressKey(std::int32_t keyCode) override { return toolkit::pressKeyIn(focusedElement(), keyCode); }
+
  private:
+  html::Element* elementAt(std::int32_t x, std::int32_t y) const {
+    html::Document* page = browser_.document();
+    return page ? page->layout().elementAtClientPoint(x, y) : nullptr;
+  }
+  // The element that has the keyboard: the page's focused element, not its body.
+  ComObject focusedElement() const {
+    html::Document* page = browser_.document();
+    return page && page->activeElement ? ComObject(DispatchRef(page->activeElement)) : ComObject();
+  }
+
   Browser browser_;
   std::weak_ptr<BrowserStandIn::BoxList> boxes_;
 };

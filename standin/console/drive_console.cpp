@@ -40,6 +40,7 @@ const char* resultName(ResultKind kind) {
     case ResultKind::Window: return "window";
     case ResultKind::Element: return "element";
     case ResultKind::Bytes: return "bytes";
+    case ResultKind::Point: return "point";
   }
   return "?";
 }
@@ -140,6 +141,8 @@ std::string DriveConsole::describeItem(const Item& item) {
     }
     Text id = item.getText("id");
     return "element " + asciiLower(tag) + (id.empty() ? "" : " " + quoted(ansiToUtf8(id)));
+  } else if constexpr (std::is_same_v<Item, PagePoint>) {
+    return "point " + std::to_string(item.left) + " " + std::to_string(item.top);
   } else if constexpr (std::is_same_v<Item, Bytes>) {
     // The count, then every byte in hexadecimal.
     static constexpr char kHex[] = "0123456789abcdef";

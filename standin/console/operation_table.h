@@ -38,13 +38,13 @@ enum class ArgumentKind {
   ElementArray,
 };
 
-enum class ResultKind { None, Text, Integer, Logical, Window, Element, Bytes };
+enum class ResultKind { None, Text, Integer, Logical, Window, Element, Bytes, Point };
 
 constexpr bool isInput(ArgumentKind kind) { return kind <= ArgumentKind::Element; }
 
 // A value given to or produced by an operation. Windows are handles (std::uint32_t).
 using Value = std::variant<std::monostate, Text, std::int32_t, bool, win::HWND, ComObject, std::vector<Text>,
-                           std::vector<std::int32_t>, std::vector<ComObject>, Bytes>;
+                           std::vector<std::int32_t>, std::vector<ComObject>, Bytes, PagePoint>;
 
 struct CallResult {
   Value result;
@@ -94,6 +94,7 @@ constexpr ResultKind resultKind() {
   else if constexpr (std::is_same_v<Result, bool>) return ResultKind::Logical;
   else if constexpr (std::is_same_v<Result, win::HWND>) return ResultKind::Window;
   else if constexpr (std::is_same_v<Result, Bytes>) return ResultKind::Bytes;
+  else if constexpr (std::is_same_v<Result, PagePoint>) return ResultKind::Point;
   else {
     static_assert(std::is_same_v<Result, ComObject>, "a result type the console cannot print");
     return ResultKind::Element;

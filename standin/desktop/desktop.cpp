@@ -3,6 +3,7 @@
 #include "platform/text.h"
 
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,6 +25,13 @@ std::int64_t steadyNs() {
       .count();
 }
 
+
+// True when the path names the file this process runs.
+bool isOwnExecutable(const std::string& path) {
+  struct stat own {}, other {};
+  return stat("/proc/self/exe", &own) == 0 && stat(path.c_str(), &other) == 0 && own.st_dev == other.st_dev &&
+         own.st_ino == other.st_ino;
+}
 
 }  // namespace
 
@@ -144,6 +152,15 @@ void Desktop::setRect(Handle window, Rect screenRect) {
   std::int32_t dy = screenRect.top - it->second.rect.top;
   it->second.rect = screenRect;
   if (dx || dy) moveChildren(window, dx, dy);
+  for (Handle child : it->second.children)
+    if (windows_.at(child).fillsParent && windows_.at(child).rect != screenRect) setRect(child, screenRect);
+}
+
+void Desktop::setFillsParent(Handle window) {
+  auto it = windows_.find(window);
+  if (it == windows_.end()) return;
+  it->second.fillsParent = true;
+  if (auto parent = windows_.find(it->second.parent); parent != windows_.end()) setRect(window, parent->second.rect);
 }
 
 bool Desktop::isVisible(Handle window) const {
@@ -207,8 +224,14 @@ void Desktop::post(Task task) {
   {
     std::lock_guard lock(postedMutex_);
     posted_.push_back(std::move(task));
+    if (external_) external_->wake();
   }
   postedSignal_.notify_one();
+}
+
+void Desktop::setExternalEventLoop(ExternalEventLoop* loop) {
+  std::lock_guard lock(postedMutex_);
+  external_ = loop;
 }
 
 TimerId Desktop::setTimer(std::int64_t delayMs, Task task) {
@@ -262,6 +285,7 @@ bool Desktop::processPendingEvents() {
       ++virtualNowMs_;
     }
     (*task)();
+    ++eventsRun_;
     ran = true;
     if (observer_ && !ended_) observer_();
   }
@@ -269,6 +293,18 @@ bool Desktop::processPendingEvents() {
 }
 
 void Desktop::sleepUntil(std::int64_t deadlineMs) {
+  if (external_) {
+    // The front-end's events come first; what they post is run before time moves on.
+    if (clockKind_ == ClockKind::Real) {
+      {
+        std::lock_guard lock(postedMutex_);
+        if (!posted_.empty()) return;
+      }
+      external_->wait(std::max<std::int64_t>(deadlineMs - tickCount(), 0));
+      return;
+    }
+    external_->wait(0);
+  }
   if (clockKind_ == ClockKind::Virtual) {
     std::lock_guard lock(postedMutex_);
     if (posted_.empty() && deadlineMs > virtualNowMs_) {
@@ -302,7 +338,11 @@ bool Desktop::runUntil(const std::function<bool()>& done) {
     if (done()) return true;
     auto due = nextTimerDue();
     if (clockKind_ == ClockKind::Virtual) {
-      if (!due && idle()) return false;
+      if (!due && idle()) {
+        if (!external_) return false;
+        external_->wait(-1);  // only a person can act now
+        continue;
+      }
       sleepUntil(due.value_or(virtualNowMs_));
     } else {
       sleepUntil(due.value_or(tickCount() + 100));
@@ -346,6 +386,7 @@ bool Desktop::startProcess(const std::string& path, const std::string& arguments
   }
   std::vector<std::string> argv{ansiToUtf8(path)};
   if (!arguments.empty()) argv.push_back(ansiToUtf8(arguments));
+  if (arguments.empty() && isOwnExecutable(argv[0])) argv.insert(argv.end(), ownOptions_.begin(), ownOptions_.end());
   std::vector<char*> args;
   for (auto& a : argv) args.push_back(a.data());
   args.push_back(nullptr);

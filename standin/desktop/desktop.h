@@ -44,6 +44,19 @@ struct ProcessEnded {};
 enum class ClockKind { Real, Virtual };
 enum class ProcessStarts { Real, Recorded };
 
+// A window system's own event loop on the user-interface thread (an interactive front-end): the
+// desktop waits through it instead of sleeping, so a person's input is handled while the program
+// waits, and a posted task wakes it.
+class ExternalEventLoop {
+ public:
+  virtual ~ExternalEventLoop() = default;
+  // Handles its own events for at most `timeoutMs` milliseconds (0: only those ready now;
+  // negative: until one arrives), returning early once it handled one or `wake` was called.
+  virtual void wait(std::int64_t timeoutMs) = 0;
+  // Makes the current or next wait return at once. Safe from any thread.
+  virtual void wake() = 0;
+};
+
 struct StartedProcess {
   std::string path;  // code page 936 text, as the caller gave it
   std::string arguments;
@@ -83,6 +96,9 @@ class Desktop {
   std::vector<Handle> topLevelWindows() const;
   std::optional<Rect> rect(Handle window) const;
   void setRect(Handle window, Rect screenRect);  // children move with their parent
+  // The window keeps its parent's rectangle: resized and moved with it (a browser's windows
+  // inside its box).
+  void setFillsParent(Handle window);
   bool isVisible(Handle window) const;
   void setVisible(Handle window, bool visible);
   void setMessageHandler(Handle window, MessageHandler handler);
@@ -130,6 +146,12 @@ class Desktop {
   void sleepUntilEvent(std::int64_t deadlineMs);
   // The due time of the earliest timer; nullopt when none.
   std::optional<std::int64_t> nextTimerDue() const;
+  // How many tasks and timers the loop has run so far (a front-end's sign that something changed).
+  std::uint64_t eventsRun() const { return eventsRun_; }
+  // Waits go through this loop while it is set (null: none). Under the virtual clock a wait first
+  // lets it handle what is ready, and time jumps only when that posted nothing; where nothing
+  // at all is left to happen, the desktop waits for it instead of giving up.
+  void setExternalEventLoop(ExternalEventLoop* loop);
   // Called after every task or timer the loop runs (empty: none). A watcher of the program's
   // state uses it to act as soon as a condition holds.
   void setEventObserver(Task observer) { observer_ = std::move(observer); }
@@ -143,7 +165,10 @@ class Desktop {
   void onProcessEnd(Task hook);  // shut-down hooks, run in registration order
 
   // Starts a program without waiting for it (recorded instead under ProcessStarts::Recorded).
+  // A start of this process's own executable without arguments passes on the options it was
+  // given (setOwnOptions), so a program that restarts itself keeps how it was run.
   bool startProcess(const std::string& path, const std::string& arguments);
+  void setOwnOptions(std::vector<std::string> options) { ownOptions_ = std::move(options); }
   const std::vector<StartedProcess>& startedProcesses() const { return started_; }
 
   // --- clipboard --------------------------------------------------------------------------
@@ -156,6 +181,7 @@ class Desktop {
     std::vector<Handle> children;
     Rect rect;
     bool visible = false;
+    bool fillsParent = false;
     MessageHandler handler;
     std::vector<Task> destroyHooks;
   };
@@ -192,6 +218,9 @@ class Desktop {
   Rect screen_{0, 0, 1280, 800};
 
   Task observer_;
+  std::uint64_t eventsRun_ = 0;
+  ExternalEventLoop* external_ = nullptr;  // guarded by postedMutex_ where `post` reads it
+  std::vector<std::string> ownOptions_;
   bool ended_ = false;
   int exitCode_ = 0;
   std::vector<Task> shutdownHooks_;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -58,9 +59,18 @@ struct FetchResponse {
   std::u16string url;  // the address that answered, after redirects (empty: the one asked)
 };
 
+// The area a document is shown in: its top-left corner on the screen and its size, in pixels.
+struct ViewArea {
+  std::int32_t left = 0, top = 0, width = 0, height = 0;
+};
+
 class DocumentHost {
  public:
   virtual ~DocumentHost() = default;
+
+  // The area that shows `page` (the document window's client area); nullopt when the host does
+  // not show it (the layout then takes a default size at the screen's origin).
+  virtual std::optional<ViewArea> viewArea(const Document& page);
 
   // Navigate the window showing `from` (or the window named by request.target). Returns at
   // once; the navigation happens later.

@@ -1,4 +1,5 @@
 // The member table of the document.
+#include "standin/html/geometry_members.h"
 #include "standin/html/collection.h"
 #include "standin/html/document_host.h"
 #include "standin/html/element_activation.h"
@@ -177,7 +178,7 @@ constexpr Member<D> kDocumentMembers[] = {
 }  // namespace
 
 const MemberTable<Document>& documentMembers() {
-  static const MemberTable<Document> table{kDocumentMembers, kHandlerMembers<Document>};
+  static const MemberTable<Document> table{kDocumentMembers, documentGeometryMembers(), kHandlerMembers<Document>};
   return table;
 }
 

@@ -6,6 +6,7 @@
 #include "standin/html/event_dispatch.h"
 #include "standin/html/html_parser.h"
 #include "standin/html/markup_writer.h"
+#include "standin/html/page_layout.h"
 #include "standin/html/page_timers.h"
 #include "standin/html/popup_object.h"
 #include "standin/html/script_engine.h"
@@ -210,6 +211,11 @@ Document::~Document() {
   shutScripts();
   scripts_.reset();  // even when it was running: nothing holds the document any more
   context()->document = nullptr;
+}
+
+PageLayout& Document::layout() {
+  if (!layout_) layout_ = std::make_unique<PageLayout>(*this);
+  return *layout_;
 }
 
 // --- scripts ----------------------------------------------------------------------------------

@@ -46,6 +46,7 @@ namespace trenmoor::html {
 class Document;
 class Element;
 class EventHandlers;
+class PageLayout;
 class EventObject;
 class ScriptEngine;
 class StyleObject;
@@ -342,6 +343,10 @@ class Document final : public Node {
   // Rules added through createStyleSheet, in the order of their sheets.
   std::vector<std::shared_ptr<StyleRuleList>> styleSheets;
 
+  // --- layout -----------------------------------------------------------------------------------
+  // Where things are on the page (page_layout.h), made on first use and laid out lazily.
+  PageLayout& layout();
+
   bool getMember(std::u16string_view name, Variant& result) override;
   bool putMember(std::u16string_view name, const Variant& value) override;
   bool invoke(std::u16string_view name, std::span<const Variant> arguments, Variant& result) override;
@@ -380,6 +385,7 @@ class Document final : public Node {
   std::vector<ScriptError> scriptErrors_;
   std::unique_ptr<EventHandlers> handlers_;
   std::unique_ptr<EventHandlers> windowHandlers_;
+  std::unique_ptr<PageLayout> layout_;
 };
 
 template <typename Visit>

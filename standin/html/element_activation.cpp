@@ -97,6 +97,26 @@ void clickElement(Element& e) {
   if (dispatchEvent(e, u"click")) activate(e);
 }
 
+Element* clickableAround(Element& target) {
+  for (Element* e = &target; e; e = e->parentElement()) {
+    if ((e->kind() == TagKind::A || e->kind() == TagKind::Area) && e->hasAttribute(u"href")) return e;
+    if (e->kind() == TagKind::Input || e->kind() == TagKind::Button || e->kind() == TagKind::Select ||
+        e->kind() == TagKind::TextArea)
+      return e;
+  }
+  return nullptr;
+}
+
+void pointerClick(Element& target) {
+  Ref<Element> keep(&target);
+  Ref<Element> clickable(clickableAround(target));
+  if (clickable && clickable->info().has(kFormControl)) {
+    if (clickable->hasAttribute(u"disabled")) return;
+    focusElement(*clickable);
+  }
+  if (dispatchEvent(target, u"click") && clickable) activate(*clickable);
+}
+
 void focusElement(Element& e) {
   Document* document = e.document();
   if (!document || document->activeElement == &e) return;

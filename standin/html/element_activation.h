@@ -10,6 +10,13 @@
 namespace trenmoor::html {
 
 void clickElement(Element& e);
+// A person's click on what lies under the pointer: the nearest link or form control around
+// `target` (itself included) takes the focus when it is a control; the click event starts at
+// `target` and bubbles; unless a handler cancelled it, that link or control does its default
+// action.
+void pointerClick(Element& target);
+// The link or form control a click on `target` acts on; null when there is none.
+Element* clickableAround(Element& target);
 // The default action of a click: a link navigates to its href through the host (its target
 // names the window; a javascript: address runs in the page instead); a check box toggles; a
 // radio button becomes checked; a submit or image input or a submit button submits its form

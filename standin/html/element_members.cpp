@@ -9,6 +9,7 @@
 #include "standin/html/element_editing.h"
 #include "standin/html/event_dispatch.h"
 #include "standin/html/form_controls.h"
+#include "standin/html/geometry_members.h"
 #include "standin/html/markup_writer.h"
 #include "standin/html/member_arguments.h"
 #include "standin/html/style_object.h"
@@ -420,7 +421,7 @@ constexpr M kScriptMembers[] = {
 // One table per kind: its own members first, then those of every element and node.
 template <const auto& Own>
 const MemberTable<E>& kindTable() {
-  static const MemberTable<E> table{Own, kElementMembers, kHandlerMembers<E>, kNodeMembers<E>};
+  static const MemberTable<E> table{Own, kElementMembers, geometryMembers(), kHandlerMembers<E>, kNodeMembers<E>};
   return table;
 }
 
@@ -442,8 +443,8 @@ const MemberTable<E>& tableFor(TagKind kind) {
     case TagKind::A:
     case TagKind::Area: return kindTable<kAnchorMembers>();
     case TagKind::Img: {
-      static const MemberTable<E> image{imageSizeMembers(), kImageMembers, kElementMembers, kHandlerMembers<E>,
-                                        kNodeMembers<E>};
+      static const MemberTable<E> image{imageSizeMembers(), kImageMembers, kElementMembers, geometryMembers(),
+                                        kHandlerMembers<E>, kNodeMembers<E>};
       return image;
     }
     case TagKind::Frame:
@@ -452,11 +453,12 @@ const MemberTable<E>& tableFor(TagKind kind) {
     case TagKind::Base: return kindTable<kLinkMembers>();
     case TagKind::Script: return kindTable<kScriptMembers>();
     case TagKind::Body: {
-      static const MemberTable<E> body{bodyTextRangeMembers(), bodyControlRangeMembers(), kElementMembers, kHandlerMembers<E>, kNodeMembers<E>};
+      static const MemberTable<E> body{bodyTextRangeMembers(), bodyControlRangeMembers(), kElementMembers, geometryMembers(),
+                                       kHandlerMembers<E>, kNodeMembers<E>};
       return body;
     }
     default: {
-      static const MemberTable<E> plain{kElementMembers, kHandlerMembers<E>, kNodeMembers<E>};
+      static const MemberTable<E> plain{kElementMembers, geometryMembers(), kHandlerMembers<E>, kNodeMembers<E>};
       return plain;
     }
   }

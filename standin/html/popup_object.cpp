@@ -5,9 +5,27 @@
 #include <vector>
 
 #include "standin/desktop/desktop.h"
+#include "standin/html/document_host.h"
 #include "standin/html/member_arguments.h"
+#include "standin/html/page_layout.h"
 
 namespace trenmoor::html {
+
+// The popup's document is shown in the popup's window and goes nowhere else.
+class PopupHost final : public DocumentHost {
+ public:
+  std::uint32_t window = 0;
+  void navigate(Document&, const NavigationRequest&) override {}
+  void loadFrame(Document&, Element&, std::u16string_view) override {}
+  std::u16string cookies(std::u16string_view) override { return {}; }
+  bool setCookie(std::u16string_view, std::u16string_view) override { return false; }
+  std::optional<ViewArea> viewArea(const Document&) override {
+    auto rect = desktop::Desktop::current().rect(window);
+    if (!rect) return std::nullopt;
+    return ViewArea{rect->left, rect->top, rect->width(), rect->height()};
+  }
+};
+
 namespace {
 
 // The open popups of each page that created any, by the page's context.
@@ -34,12 +52,18 @@ std::int32_t integerArgument(std::span<const Variant> a, std::size_t i) {
 constexpr Member<P> kPopupMembers[] = {
     {"document", [](P& p, Variant& r) { r = objectResult(&p.document()); return true; }},
     {"isOpen", [](P& p, Variant& r) { r = p.isOpen(); return true; }},
-    // show(left, top, width, height[, anchor]). Placing by an anchor element needs its place on
-    // the screen, which this engine does not lay out: with an anchor nothing is shown.
+    // show(left, top, width, height[, anchor]): on the screen, or from the anchor element's
+    // top-left corner. An anchor that is no element shows nothing.
     {"show", nullptr, nullptr,
      [](P& p, std::span<const Variant> a, Variant&) {
-       if (const Variant* anchor = argument(a, 4); anchor && !anchor->isEmpty()) return false;
-       return p.show(integerArgument(a, 0), integerArgument(a, 1), integerArgument(a, 2), integerArgument(a, 3));
+       const std::int32_t left = integerArgument(a, 0), top = integerArgument(a, 1);
+       const std::int32_t width = integerArgument(a, 2), height = integerArgument(a, 3);
+       if (const Variant* anchor = argument(a, 4); anchor && !anchor->isEmpty()) {
+         Node* node = nodeArgument(anchor);
+         const Element* element = node ? node->asElement() : nullptr;
+         return element && p.showAt(*element, left, top, width, height);
+       }
+       return p.show(left, top, width, height);
      }},
     {"hide", nullptr, nullptr,
      [](P& p, std::span<const Variant>, Variant&) {
@@ -50,13 +74,19 @@ constexpr Member<P> kPopupMembers[] = {
 
 }  // namespace
 
+PopupObject::PopupObject(std::unique_ptr<PopupHost> host, std::weak_ptr<DocumentContext> creator)
+    : host_(std::move(host)), document_(Document::createEmpty("about:blank", host_.get())), creator_(std::move(creator)) {}
+
 Ref<PopupObject> PopupObject::create(Document& creator) {
-  Ref<PopupObject> popup(new PopupObject(Document::createEmpty("about:blank"), creator.context()));
+  Ref<PopupObject> popup(new PopupObject(std::make_unique<PopupHost>(), creator.context()));
   popupsByPage()[creator.context().get()].push_back(popup.get());
   return popup;
 }
 
-PopupObject::~PopupObject() { close(); }
+PopupObject::~PopupObject() {
+  close();
+  document_->setHost(nullptr);  // a script may still hold the document
+}
 
 bool PopupObject::show(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) {
   const std::shared_ptr<DocumentContext> creator = creator_.lock();
@@ -69,8 +99,25 @@ bool PopupObject::show(std::int32_t left, std::int32_t top, std::int32_t width, 
   if (!desktop.isWindow(window_)) window_ = desktop.createWindow(kPopupTipWindowClass, 0, rect, true);
   desktop.setRect(window_, rect);
   desktop.setVisible(window_, true);
+  host_->window = window_;
   return true;
 }
+
+bool PopupObject::showAt(const Element& anchor, std::int32_t left, std::int32_t top, std::int32_t width,
+                         std::int32_t height) {
+  Document* page = anchor.document();
+  if (!page) return false;
+  PageLayout& layout = page->layout();
+  auto box = layout.box(anchor);
+  if (!box) return false;
+  const PageRect area = layout.screenArea();
+  const std::int64_t x = std::int64_t{left} + area.left + box->border.left - (box->inFixedLayer ? 0 : layout.scrollLeft());
+  const std::int64_t y = std::int64_t{top} + area.top + box->border.top - (box->inFixedLayer ? 0 : layout.scrollTop());
+  const auto clamp32 = [](std::int64_t v) { return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); };
+  return show(clamp32(x), clamp32(y), width, height);
+}
+
+toolkit::PagePicture PopupObject::paint() { return document_->layout().paint(); }
 
 void PopupObject::hide() {
   desktop::Desktop& desktop = desktop::Desktop::current();
@@ -88,6 +135,7 @@ void PopupObject::close() {
   desktop::Desktop& desktop = desktop::Desktop::current();
   if (desktop.isWindow(window_)) desktop.destroyWindow(window_);
   window_ = 0;
+  host_->window = 0;
   if (const std::shared_ptr<DocumentContext> creator = creator_.lock()) forget(creator.get(), this);
 }
 

@@ -1,7 +1,7 @@
 // trenmoor-scenario: runs the application on the stand-in platform with a scripted user and
 // prints the transcript, then what the stand-in site recorded; exits 1 when an expectation of
 // the scenario failed.
-// Usage: trenmoor-scenario [--real-clock] [--site <site description>] <scenario file>
+// Usage: trenmoor-scenario [--real-clock] [--site <site description>] [--snapshots <folder>] <scenario file>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -20,7 +20,8 @@ namespace {
 using namespace trenmoor;
 
 int usage() {
-  std::fprintf(stderr, "usage: trenmoor-scenario [--real-clock] [--site <site description>] <scenario file>\n");
+  std::fprintf(stderr,
+               "usage: trenmoor-scenario [--real-clock] [--site <site description>] [--snapshots <folder>] <scenario file>\n");
   return 2;
 }
 
@@ -41,10 +42,12 @@ int main(int argc, char** argv) {
   bool realClock = false;
   std::string scenarioPath;
   std::string sitePath;
+  std::string snapshotFolder;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--real-clock") realClock = true;
     else if (arg == "--site" && i + 1 < argc) sitePath = argv[++i];
+    else if (arg == "--snapshots" && i + 1 < argc) snapshotFolder = argv[++i];
     else if (!arg.empty() && arg[0] != '-' && scenarioPath.empty()) scenarioPath = arg;
     else return usage();
   }
@@ -63,6 +66,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "trenmoor-scenario: %s: %s\n", scenarioPath.c_str(), error.c_str());
     return 2;
   }
+  if (!snapshotFolder.empty()) scenario->snapshotFolder = snapshotFolder;
 
   // The restart at the end of a run is recorded in the transcript, not performed.
   desktop::Desktop desktop(realClock ? desktop::ClockKind::Real : desktop::ClockKind::Virtual,

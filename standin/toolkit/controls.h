@@ -94,6 +94,7 @@ class PictureButtonControl : public ControlBase<ui::PictureButton> {
   using ControlBase::ControlBase;
   void setPicture(const ui::Picture& picture) override;
   void onClicked(std::function<void()> handler) override { clicked_ = std::move(handler); }
+  const ui::Picture& picture() const { return picture_; }
   bool click();
 
  private:
@@ -108,6 +109,8 @@ class BrowserBoxControl : public ControlBase<ui::BrowserBox> {
   Text address() const override;
   std::int32_t readyState() const override;
   ComObject document() const { return engine_ ? engine_->document() : ComObject(); }
+  BrowserEngine* engine() const { return engine_.get(); }
+  PagePicture picture() const { return engine_ ? engine_->paint() : PagePicture{}; }
 
  private:
   std::unique_ptr<BrowserEngine> engine_;

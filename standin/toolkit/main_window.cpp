@@ -9,9 +9,6 @@ namespace {
 
 using desktop::Desktop;
 
-constexpr std::int32_t kFrameLeft = 3;   // outer frame and caption around the client area
-constexpr std::int32_t kFrameTop = 26;
-
 class MainWindowImpl final : public ui::ApplicationWindow, public MainWindowControls, public ControlOwner {
  public:
   MainWindowImpl(const Text& title, desktop::Rect outer) : title_(ansiToUtf8(title)) {
@@ -54,6 +51,7 @@ class MainWindowImpl final : public ui::ApplicationWindow, public MainWindowCont
                               return state;
                             }};
     owned_.push_back(std::move(control));
+    order_.push_back(name);
     box.setAddress(address);
     return box;
   }
@@ -101,7 +99,7 @@ class MainWindowImpl final : public ui::ApplicationWindow, public MainWindowCont
   void onCanBeClosed(std::function<bool()> handler) override { canBeClosed_ = std::move(handler); }
 
   void addTrayIcon(const ui::Picture& icon, const Text& tip) override {
-    Toolkit::current().setTray(true, ansiToUtf8(tip));
+    Toolkit::current().setTray(true, ansiToUtf8(tip), icon);
     Toolkit::current().note("tray", "icon added " + icon.name + " " + quoteForTranscript(ansiToUtf8(tip)));
   }
   void removeTrayIcon() override {
@@ -138,9 +136,25 @@ class MainWindowImpl final : public ui::ApplicationWindow, public MainWindowCont
     return it->second.state();
   }
   ComObject browserDocument(const std::string& name) const override {
+    auto* box = liveBrowserBox(name);
+    return box ? box->document() : ComObject();
+  }
+  PagePicture browserPicture(const std::string& name) const override {
+    auto* box = liveBrowserBox(name);
+    return box ? box->picture() : PagePicture{};
+  }
+  BrowserEngine* browserEngine(const std::string& name) const override {
+    auto* box = liveBrowserBox(name);
+    return box ? box->engine() : nullptr;
+  }
+  std::string title() const override { return title_; }
+  std::vector<std::string> controlNames() const override { return order_; }
+  const ui::Picture* pictureOf(const std::string& name) const override {
     auto it = controls_.find(name);
-    auto* box = it == controls_.end() ? nullptr : dynamic_cast<BrowserBoxControl*>(it->second.control);
-    return box && !gone_ ? box->document() : ComObject();
+    if (it == controls_.end()) return nullptr;
+    if (auto* box = dynamic_cast<PictureBoxControl*>(it->second.control)) return &box->picture();
+    if (auto* button = dynamic_cast<PictureButtonControl*>(it->second.control)) return &button->picture();
+    return nullptr;
   }
   void raiseTrayEvent(ui::TrayAction action) override {
     if (tray_ && !gone_) {
@@ -169,6 +183,13 @@ class MainWindowImpl final : public ui::ApplicationWindow, public MainWindowCont
     std::function<ControlState()> state;
   };
 
+  // The named browser box while the window lives; null otherwise.
+  BrowserBoxControl* liveBrowserBox(const std::string& name) const {
+    auto it = controls_.find(name);
+    auto* box = it == controls_.end() ? nullptr : dynamic_cast<BrowserBoxControl*>(it->second.control);
+    return gone_ ? nullptr : box;
+  }
+
   desktop::Rect screenRect(ui::Place place) const {
     auto outer = Desktop::current().rect(window_).value_or(desktop::Rect{});
     std::int32_t left = outer.left + kFrameLeft + place.left;
@@ -183,6 +204,7 @@ class MainWindowImpl final : public ui::ApplicationWindow, public MainWindowCont
     ControlType& ref = *control;
     controls_[name] = Entry{control.get(), [&ref] { return ref.state(); }};
     owned_.push_back(std::move(control));
+    order_.push_back(name);
     return ref;
   }
 
@@ -193,6 +215,7 @@ class MainWindowImpl final : public ui::ApplicationWindow, public MainWindowCont
   bool destroyRequested_ = false;
   ui::PositionState state_ = ui::PositionState::Normal;
   std::map<std::string, Entry> controls_;
+  std::vector<std::string> order_;  // names in the order the controls were made
   std::vector<std::unique_ptr<ui::Control>> owned_;
   std::function<void()> created_;
   std::function<void()> positionChanged_;

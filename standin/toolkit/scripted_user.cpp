@@ -89,6 +89,7 @@ constexpr Form<ActionKind> kVerbs[] = {
     {"tray", ActionKind::Tray, {Slot::Tray}, 1, 1},
     {"mouse", ActionKind::Mouse, {Slot::X, Slot::Y}, 2, 2},
     {"answer", ActionKind::Answer, {Slot::Button}, 1, 1},
+    {"snapshot", ActionKind::Snapshot, {Slot::Control, Slot::Text}, 2, 2},
 };
 
 using ConditionKind = ScriptedUser::Condition::Kind;
@@ -99,6 +100,7 @@ constexpr Form<ConditionKind> kConditions[] = {
     {"ready", ConditionKind::Ready, {Slot::Control}, 1, 1},
     {"address", ConditionKind::Address, {Slot::Control, Slot::Text}, 2, 2},
     {"element", ConditionKind::Element, {Slot::Control, Slot::Element}, 2, 2},
+    {"value", ConditionKind::Value, {Slot::Control, Slot::Element, Slot::Text}, 3, 3},
     {"box", ConditionKind::Box, {Slot::Text}, 1, 1},
 };
 
@@ -245,6 +247,7 @@ std::string padTime(std::int64_t ms) {
 std::optional<ScriptedUser::Scenario> ScriptedUser::parse(const std::string& text, const std::string& baseDirectory,
                                                           std::string& error) {
   Scenario scenario;
+  scenario.snapshotFolder = baseDirectory;
   std::istringstream lines(text);
   std::string line;
   int lineNumber = 0;
@@ -362,6 +365,7 @@ bool holds(const ScriptedUser::Condition& c) {
     return false;
   }
   if (c.kind == Kind::Element) return toolkit.pageHasElement(c.control, c.element);
+  if (c.kind == Kind::Value) return toolkit.pageValue(c.control, c.element) == c.text;
   auto* window = toolkit.mainWindow();
   if (!window || window->destroyed()) return false;
   const auto state = toolkit.control(c.control);
@@ -436,6 +440,11 @@ void ScriptedUser::perform(const Action& a) {
     case Kind::PageClick: done = toolkit.clickInPage(a.control, a.element); break;
     case Kind::PageKey: done = toolkit.pressKeyInPage(a.control, a.element, a.keyCode); break;
     case Kind::PageSelect: done = toolkit.selectInPage(a.control, a.element, a.selectFrom, a.selectTo); break;
+    case Kind::Snapshot: {
+      const std::string& folder = scenario_.snapshotFolder;
+      done = toolkit.saveSnapshot(a.control, a.text.starts_with("/") || folder.empty() ? a.text : folder + "/" + a.text);
+      break;
+    }
   }
   if (!done) note("user", "(no effect)");
 }

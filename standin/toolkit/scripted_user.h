@@ -16,11 +16,11 @@ namespace trenmoor::toolkit {
 class ScriptedUser final : public FrontEnd {
  public:
   struct Action {
-    enum class Kind { Click, Type, Minimise, Tray, Mouse, Close, Answer, PageType, PageClick, PageKey, PageSelect };
+    enum class Kind { Click, Type, Minimise, Tray, Mouse, Close, Answer, PageType, PageClick, PageKey, PageSelect, Snapshot };
     Kind kind = Kind::Click;
     std::string control;  // Click, Type; the browser box of the Page actions
     std::string element;  // the Page actions: the page element's id
-    std::string text;     // Type, PageType (UTF-8); the key's name for PageKey
+    std::string text;     // Type, PageType (UTF-8); the key's name for PageKey; Snapshot's file
     std::int32_t x = 0, y = 0;  // Mouse
     std::int32_t keyCode = 0;   // PageKey
     // PageSelect: the characters from..to (0-based, end excluded) of the element's text; -1:
@@ -31,11 +31,12 @@ class ScriptedUser final : public FrontEnd {
   };
   // What a `when` waits for.
   struct Condition {
-    enum class Kind { Enabled, Disabled, Shows, Ready, Address, Element, Box };
+    enum class Kind { Enabled, Disabled, Shows, Ready, Address, Element, Value, Box };
     Kind kind = Kind::Enabled;
     std::string control;  // a control, or the browser box of Ready, Address, Element
     std::string element;  // Element: the page element's id
-    std::string text;     // Shows: the control's text; Address: part of the address; Box: the title
+    std::string text;     // Shows: the control's text; Address: part of the address; Box: the title;
+                          // Value: the element's value
   };
   struct TimedAction {
     std::int64_t atMs;
@@ -69,6 +70,7 @@ class ScriptedUser final : public FrontEnd {
     std::vector<Expectation> expectations;
     std::vector<std::string> siteExpectations;  // texts the site's record must hold
     std::optional<std::int64_t> limitMs;          // the program is ended when it still runs then
+    std::string snapshotFolder;  // where relative snapshot files go (the scenario's folder)
   };
 
   // Parses a scenario; relative file paths are taken from `baseDirectory`. On a malformed line

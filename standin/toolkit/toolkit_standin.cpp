@@ -1,8 +1,10 @@
 #include "standin/toolkit/toolkit_standin.h"
 
 #include <algorithm>
+#include <fstream>
 
 #include "standin/desktop/desktop.h"
+#include "standin/imaging/picture_codec.h"
 
 namespace trenmoor::toolkit {
 
@@ -68,6 +70,7 @@ void Toolkit::reset() {
   boxes_.clear();
   trayIconShown_ = false;
   trayTip_.clear();
+  trayIcon_ = {};
   shutdownRoutines_.clear();
 }
 
@@ -130,13 +133,7 @@ ComObject pageElement(ui::ApplicationWindow* window, const std::string& box, con
 // As a person types: the element takes the focus, its value changes (propertychange, input),
 // and the change is reported as the person moves on.
 bool Toolkit::typeIntoPage(const std::string& browserBox, const std::string& elementId, const std::string& utf8Text) {
-  ComObject element = pageElement(mainWindow_, browserBox, elementId);
-  if (element.empty()) return false;
-  element.call("focus");
-  if (!element.putText("value", utf8ToAnsi(utf8Text))) return false;
-  for (const char* event : {"onpropertychange", "oninput", "onchange"})
-    element.call("fireEvent", {ComObject::textArgument(event)});
-  return true;
+  return enterValue(pageElement(mainWindow_, browserBox, elementId), utf8ToAnsi(utf8Text));
 }
 
 bool Toolkit::clickInPage(const std::string& browserBox, const std::string& elementId) {
@@ -146,7 +143,31 @@ bool Toolkit::clickInPage(const std::string& browserBox, const std::string& elem
 }
 
 bool Toolkit::pressKeyInPage(const std::string& browserBox, const std::string& elementId, std::int32_t keyCode) {
-  ComObject element = pageElement(mainWindow_, browserBox, elementId);
+  return pressKeyIn(pageElement(mainWindow_, browserBox, elementId), keyCode);
+}
+
+bool Toolkit::saveSnapshot(const std::string& browserBox, const std::string& path) const {
+  auto* controls = controlsOf(mainWindow_);
+  if (!controls) return false;
+  PagePicture picture = controls->browserPicture(browserBox);
+  if (picture.rgb.empty()) return false;
+  const std::vector<std::uint8_t> png =
+      imaging::encodePicture({picture.width, picture.height, std::move(picture.rgb)}, imaging::Encoding::Png);
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  return !png.empty() && file.good();
+}
+
+bool enterValue(const ComObject& element, const Text& value) {
+  if (element.empty()) return false;
+  element.call("focus");
+  if (!element.putText("value", value)) return false;
+  for (const char* event : {"onpropertychange", "oninput", "onchange"})
+    element.call("fireEvent", {ComObject::textArgument(event)});
+  return true;
+}
+
+bool pressKeyIn(const ComObject& element, std::int32_t keyCode) {
   if (element.empty()) return false;
   element.call("focus");
   ComObject event = element.getObject("document").callObject("createEventObject");
@@ -177,6 +198,12 @@ bool Toolkit::selectInPage(const std::string& browserBox, const std::string& ele
 
 bool Toolkit::pageHasElement(const std::string& browserBox, const std::string& elementId) const {
   return !pageElement(mainWindow_, browserBox, elementId).empty();
+}
+
+std::optional<std::string> Toolkit::pageValue(const std::string& browserBox, const std::string& elementId) const {
+  ComObject element = pageElement(mainWindow_, browserBox, elementId);
+  if (element.empty()) return std::nullopt;
+  return ansiToUtf8(element.getText("value"));
 }
 
 namespace {

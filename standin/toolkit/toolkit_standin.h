@@ -101,6 +101,13 @@ std::string quoteForTranscript(const std::string& utf8);
 // nullopt for an unclosed quote.
 std::optional<std::vector<std::string>> splitWords(std::string_view line);
 
+// A person's typing into a page element: it takes the focus, gets `value` and hears
+// onpropertychange, oninput and onchange. False when the element is empty or refuses the value.
+bool enterValue(const ComObject& element, const Text& value);
+// A key pressed in a page element: it takes the focus and hears keydown, keypress and keyup
+// with the key's code. False for an empty element.
+bool pressKeyIn(const ComObject& element, std::int32_t keyCode);
+
 // Makes the common-dialog library show its open-file dialog through the toolkit.
 void connectOpenFileDialog();
 
@@ -138,6 +145,11 @@ class Toolkit {
   // handler cancels by returning false. False when refused or there is no such element.
   bool selectInPage(const std::string& browserBox, const std::string& elementId, std::int32_t from, std::int32_t to);
   bool pageHasElement(const std::string& browserBox, const std::string& elementId) const;
+  // The value of the element with this id (UTF-8); nullopt when there is no such element.
+  std::optional<std::string> pageValue(const std::string& browserBox, const std::string& elementId) const;
+  // Saves the browser box's page as painted to a PNG file. False when there is no such box, it
+  // shows nothing, or the file cannot be written.
+  bool saveSnapshot(const std::string& browserBox, const std::string& path) const;
   // Answers the message box with this id (0: the newest open one). False when there is none
   // or the box has no such button.
   bool answerMessageBox(ui::MessageBoxResult result, std::uint64_t id = 0);
@@ -148,6 +160,7 @@ class Toolkit {
   ui::ApplicationWindow* mainWindow() const { return mainWindow_; }
   bool trayIconShown() const { return trayIconShown_; }
   std::string trayTip() const { return trayTip_; }
+  const ui::Picture& trayIcon() const { return trayIcon_; }
 
   // --- used by the toolkit's own parts ---------------------------------------------------
   struct OpenBox {
@@ -161,9 +174,10 @@ class Toolkit {
   OpenBox& openBox(MessageBoxInfo info);
   void closeBox(std::uint64_t id);
   const OpenBox* findBox(std::uint64_t id) const;
-  void setTray(bool shown, std::string tip) {
+  void setTray(bool shown, std::string tip, ui::Picture icon = {}) {
     trayIconShown_ = shown;
     trayTip_ = std::move(tip);
+    trayIcon_ = std::move(icon);
   }
   void addShutdownRoutine(std::function<void()> routine) { shutdownRoutines_.push_back(std::move(routine)); }
   // Runs the registered shut-down routines once (later calls find none left).
@@ -191,9 +205,13 @@ class Toolkit {
   std::uint64_t nextBoxId_ = 1;
   bool trayIconShown_ = false;
   std::string trayTip_;
+  ui::Picture trayIcon_;
   std::vector<std::function<void()>> shutdownRoutines_;
   int eventLoopDepth_ = 0;
 };
+
+// The main window's outer frame and caption around its client area, in pixels.
+inline constexpr std::int32_t kFrameLeft = 3, kFrameTop = 26, kFrameRight = 3, kFrameBottom = 3;
 
 // The main window's side that user actions and inspection reach.
 class MainWindowControls {
@@ -205,7 +223,17 @@ class MainWindowControls {
   virtual void raiseTrayEvent(ui::TrayAction action) = 0;
   // The page shown in the named browser box; empty when there is none.
   virtual ComObject browserDocument(const std::string& name) const = 0;
+  // The named browser box's page as painted (empty when there is none or nothing is shown).
+  virtual PagePicture browserPicture(const std::string& name) const = 0;
   virtual bool userClose() = 0;
+
+  // What an interactive front-end draws: the title (UTF-8), the controls in the order they were
+  // made (a later one lies above an earlier one), a control's picture (null for a control without
+  // one) and a browser box's engine (null when it has none).
+  virtual std::string title() const = 0;
+  virtual std::vector<std::string> controlNames() const = 0;
+  virtual const ui::Picture* pictureOf(const std::string& name) const = 0;
+  virtual BrowserEngine* browserEngine(const std::string& name) const = 0;
 };
 
 }  // namespace trenmoor::toolkit

@@ -53,6 +53,32 @@ TEST_F(PopupTipTest, ShowsAStyledPopupAndHidesIt) {
   EXPECT_EQ(style.getText("backgroundColor"), "0000FF");
 }
 
+TEST_F(PopupTipTest, AnAnchorPlacesThePopupFromItsCornerAndThePopupIsPainted) {
+  load("<body style='margin:0'><div id=anchor style='position:absolute; left:30px; top:40px; width:10px; "
+       "height:10px'></div><p id=hidden style='display:none'>x</p></body>");
+  ComObject popup = driver_.showPopupTip(5, 6, 100, 50, "<div style='background-color:#ff0000; height:50px'></div>",
+                                         0xFFFFFF, 1, 0xC0C0C0, byId("anchor"));
+  ASSERT_TRUE(popup.getLogical("isOpen"));
+  win::RECT rect{};
+  ASSERT_TRUE(win::GetWindowRect(popupWindow(desktop_), &rect));
+  EXPECT_EQ(rect.left, 35);
+  EXPECT_EQ(rect.top, 46);
+  EXPECT_EQ(rect.right, 135);
+
+  auto* shown = dynamic_cast<html::PopupObject*>(popup.ref().get());
+  ASSERT_NE(shown, nullptr);
+  const toolkit::PagePicture picture = shown->paint();
+  ASSERT_EQ(picture.width, 100);
+  ASSERT_EQ(picture.height, 50);
+  const std::size_t middle = (25u * 100 + 50) * 3;
+  EXPECT_EQ(picture.rgb[middle], 255);
+  EXPECT_EQ(picture.rgb[middle + 1], 0);
+
+  // An anchor that is not displayed gives no place: nothing is shown.
+  ComObject other = driver_.showPopupTip(5, 6, 100, 50, "x", 0xFFFFFF, 1, 0xC0C0C0, byId("hidden"));
+  EXPECT_FALSE(other.getLogical("isOpen"));
+}
+
 TEST_F(PopupTipTest, NoDocumentOrALeftPage) {
   load("<p>page</p>");
   ComObject popup = driver_.showPopupTip(10, 20, 200, 50, "tip");

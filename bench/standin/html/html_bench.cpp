@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/com_object.h"
+#include "bench/standin/html/bench_pages.h"
 #include "standin/html/dom.h"
 
 namespace trenmoor::html {
@@ -16,19 +17,6 @@ namespace {
 Ref<Document> load(const std::string& markup, const char* charset = "utf-8") {
   auto bytes = reinterpret_cast<const std::uint8_t*>(markup.data());
   return Document::load(PageSource{{bytes, markup.size()}, "http://example.com/page.html", charset});
-}
-
-// About 1 MB of an ordinary page: nested blocks, links, inputs, a table and Chinese text.
-std::string largePage(bool codePage936) {
-  std::string row =
-      "<div class=\"item\"><a href=\"/share/link?id=12345\" title=\"分享\">链接 文件名称.zip</a>"
-      "<span class=\"size\">12.5 MB</span><input type=\"checkbox\" name=\"pick\" value=\"12345\">"
-      "<table><tr><td>提取码</td><td><input type=\"text\" name=\"code\"></td></tr></table>"
-      "<p>Some text of the page with <b>bold</b> and <i>italic</i> words.</p></div>\n";
-  std::string page = "<html><head><title>网盘</title></head><body>";
-  while (page.size() < (1u << 20)) page += row;
-  page += "</body></html>";
-  return codePage936 ? utf8ToAnsi(page) : page;
 }
 
 void parsePage(benchmark::State& state, bool codePage936) {

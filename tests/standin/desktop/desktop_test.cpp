@@ -58,6 +58,57 @@ TEST(EventLoop, PostFromAnotherThreadWakesARealWait) {
   worker.join();
 }
 
+// A stand-in for a window system's loop: each wait hands out the next scripted "person's
+// input" (a task posted to the desktop; an empty one: nothing happened) and records how long it
+// was asked to wait.
+class ScriptedExternalLoop final : public ExternalEventLoop {
+ public:
+  ScriptedExternalLoop(Desktop& d, std::vector<Task> inputs) : desktop_(d), inputs_(std::move(inputs)) {}
+  void wait(std::int64_t timeoutMs) override {
+    waits.push_back(timeoutMs);
+    if (next_ < inputs_.size() && inputs_[next_]) desktop_.post(inputs_[next_]);
+    ++next_;
+  }
+  void wake() override { ++wakes; }
+  std::vector<std::int64_t> waits;
+  int wakes = 0;
+
+ private:
+  Desktop& desktop_;
+  std::vector<Task> inputs_;
+  std::size_t next_ = 0;
+};
+
+TEST(EventLoop, AnExternalLoopIsWaitedOnAndItsInputRunsBeforeTimeJumps) {
+  Desktop d(ClockKind::Virtual);
+  std::vector<std::string> seen;
+  bool done = false;
+  ScriptedExternalLoop loop(d, {[&] { seen.push_back("click@" + std::to_string(d.tickCount())); }, {},
+                                [&] { done = true; }});
+  d.setExternalEventLoop(&loop);
+  d.setTimer(500, [&] { seen.push_back("timer@" + std::to_string(d.tickCount())); });
+  // 1. The input ready at the first wait runs before the clock jumps to the timer; 2. with nothing
+  // left to happen the desktop waits for the person instead of giving up.
+  EXPECT_TRUE(d.runUntil([&] { return done; }));
+  EXPECT_EQ(seen, (std::vector<std::string>{"click@0", "timer@500"}));
+  EXPECT_EQ(loop.waits, (std::vector<std::int64_t>{0, 0, -1}));
+  EXPECT_GE(loop.wakes, 2);  // each post woke it
+  d.setExternalEventLoop(nullptr);
+  EXPECT_FALSE(d.runUntil([] { return false; }));
+}
+
+TEST(EventLoop, ARealWaitWaitsInTheExternalLoopUntilTheDeadline) {
+  Desktop d(ClockKind::Real);
+  bool clicked = false;
+  ScriptedExternalLoop loop(d, {[&] { clicked = true; }});
+  d.setExternalEventLoop(&loop);
+  EXPECT_TRUE(d.runUntil([&] { return clicked; }));
+  ASSERT_FALSE(loop.waits.empty());
+  EXPECT_GT(loop.waits.front(), 0);  // the time left, not a spin
+  EXPECT_LE(loop.waits.front(), 100);
+  d.setExternalEventLoop(nullptr);
+}
+
 TEST(EventLoop, EndedProcessGoesQuiet) {
   Desktop d(ClockKind::Virtual, ProcessStarts::Recorded);
   int shutdowns = 0;

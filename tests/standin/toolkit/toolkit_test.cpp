@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "standin/browser/browser_standin.h"
+#include <fstream>
+#include <iterator>
+
 #include "standin/desktop/desktop.h"
+#include "standin/imaging/picture_codec.h"
 #include "standin/toolkit/scripted_user.h"
 
 namespace trenmoor::toolkit {
@@ -120,7 +124,8 @@ TEST(ScenarioFormat, ActionsAndConditionsReadBackAsDescribed) {
   const char* actions[] = {"click login", "type delay \"1\"", "page-type browser account \"d e\"",
                            "page-click browser x", "page-key browser x Enter", "page-key browser x q",
                            "page-select browser p", "page-select browser p 2 5",
-                           "minimise", "close", "tray double-click", "mouse 3 -4", "answer Cancel"};
+                           "minimise", "close", "tray double-click", "mouse 3 -4", "answer Cancel",
+                           "snapshot browser \"page.png\""};
   for (const char* line : actions) {
     std::string error;
     auto scenario = ScriptedUser::parse(std::string("at 0 ") + line, "", error);
@@ -128,7 +133,8 @@ TEST(ScenarioFormat, ActionsAndConditionsReadBackAsDescribed) {
     EXPECT_EQ(describeAction(scenario->timed.at(0).action), line);
   }
   const char* conditions[] = {"enabled start", "disabled stop", "shows now \"2\"", "ready browser",
-                              "address browser \"/disk\"", "element browser userName", "box \"提示信息\""};
+                              "address browser \"/disk\"", "element browser userName", "value browser code \"x7k2\"",
+                              "box \"提示信息\""};
   for (const char* condition : conditions) {
     std::string error;
     auto scenario = ScriptedUser::parse(std::string("when ") + condition + " click b", "", error);
@@ -230,6 +236,34 @@ TEST_F(ToolkitTest, SelectingOnAPageMakesTheDocumentsSelection) {
   EXPECT_FALSE(toolkit.selectInPage("browser", "locked", -1, -1));
   EXPECT_EQ(selected(), "e <B>tw</B>");
   EXPECT_FALSE(toolkit.selectInPage("browser", "missing", -1, -1));
+}
+
+// A snapshot of a browser box, taken once the typed value is there: a PNG of the box's size.
+TEST_F(ToolkitTest, SnapshotSavesThePageAsPaintedOnceTheValueIsTyped) {
+  browser::BrowserStandIn browsers;
+  browsers.network().addSite("site.test", [](const browser::SiteRequest&) {
+    return browser::SiteResponse::page("<body style='margin:0; background-color:#ff0000'><input id=i></body>");
+  });
+  auto window = ui::createMainWindow("w", 0, 0, 200, 200);
+  window->addBrowserBox("browser", {0, 0, 120, 80}, "http://site.test/");
+  window->show();
+  const std::string folder = ::testing::TempDir();
+  std::string error;
+  auto scenario = ScriptedUser::parse(
+      "when ready browser page-type browser i code\nwhen value browser i code snapshot browser shot.png", folder, error);
+  ASSERT_TRUE(scenario) << error;
+  user_ = std::make_unique<ScriptedUser>(*scenario);
+  user_->start();
+  desktop_.runUntil([] { return false; });
+  std::ifstream file(folder + "/shot.png", std::ios::binary);
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
+  auto picture = imaging::decodePicture(bytes);
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->width, 120);
+  EXPECT_EQ(picture->height, 80);
+  EXPECT_EQ(picture->rgb.at((70u * 120 + 110) * 3), 255);  // the page's red, below the input
+  EXPECT_EQ(picture->rgb.at((70u * 120 + 110) * 3 + 1), 0);
+  EXPECT_FALSE(Toolkit::current().saveSnapshot("none", folder + "/none.png"));
 }
 
 }  // namespace
