@@ -10,8 +10,12 @@ namespace {
 
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
-// Every line feed that no carriage return precedes becomes CR LF.
-Text withCrLfLineEnds(std::string_view text) {
+// Every line feed that no carriage return precedes becomes CR LF (text that has none is kept).
+Text withCrLfLineEnds(Text text) {
+  bool bare = false;
+  for (std::size_t at = text.find('\n'); at != Text::npos && !bare; at = text.find('\n', at + 1))
+    bare = at == 0 || text[at - 1] != '\r';
+  if (!bare) return text;
   Text out;
   out.reserve(text.size() + text.size() / 16);
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -36,7 +40,7 @@ LinkFileText linkFileText(const Bytes& bytes) {
     result.text = withCrLfLineEnds(utf8ToAnsi(raw, lost));
     result.lostCharacters = lost > 0;
   } else {
-    result.text = withCrLfLineEnds(raw);
+    result.text = withCrLfLineEnds(Text(raw));
   }
   return result;
 }
@@ -65,6 +69,7 @@ void importLinkFiles(TransferState& state, MainWindow& window) {
       continue;
     }
     const LinkFileText file = linkFileText(*bytes);
+    bytes.reset();  // a long list is held no more than twice at once
     if (file.lostCharacters) lossy.push_back(path);
     state.linkListText.reserve(state.linkListText.size() + file.text.size() + kLineBreak.size());
     state.linkListText += file.text;
@@ -95,9 +100,10 @@ void importLinkFiles(TransferState& state, MainWindow& window) {
   }
 }
 
+// A list without a prefix (no byte match, so no match either) is not copied.
 void stripLinkPrefixes(TransferState& state) {
-  state.linkListText = replaceText(state.linkListText, ansiLiteral<"链接:">(), "");
-  state.linkListText = replaceText(state.linkListText, ansiLiteral<"密码:">(), "");
+  for (std::string_view prefix : {ansiLiteral<"链接:">(), ansiLiteral<"密码:">()})
+    if (state.linkListText.find(prefix) != Text::npos) state.linkListText = replaceText(state.linkListText, prefix, "");
 }
 
 std::vector<Text> splitLinkLine(std::string_view line) { return splitText(line, " "); }

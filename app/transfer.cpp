@@ -43,7 +43,9 @@ void Transfer::startTransfer() {
   window_.freezeDelay();
   // 2. The prefixes go; the list is split once for the whole run.
   stripLinkPrefixes(state_);
-  lines_ = splitText(state_.linkListText, kLineBreak);
+  lines_.clear();
+  lines_.reserve(countSplitMembers(state_.linkListText, kLineBreak));
+  forEachSplitMember(state_.linkListText, kLineBreak, [this](std::string_view line) { lines_.push_back(line); });
   // A line without both fields or without a web address is skipped.
   const auto first = usableLineFrom(1);
   if (!first) {

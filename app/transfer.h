@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "app/main_window.h"
@@ -41,7 +42,9 @@ class Transfer {
 
   TransferState& state_;
   MainWindow& window_;
-  std::vector<Text> lines_;  // the list's lines, split once per run
+  // The list's lines, split once per run: views of the list text, which stays as it is while a
+  // run lasts (importing is disabled then).
+  std::vector<std::string_view> lines_;
 };
 
 }  // namespace trenmoor::app

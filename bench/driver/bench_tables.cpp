@@ -18,9 +18,14 @@ void getCellTextLastOf100By100(benchmark::State& state) {
     markup += "</tr>";
   }
   AttachedPage page(markup + "</table></body>");
-  for (auto _ : state) benchmark::DoNotOptimize(page.driver.getCellText(1, 100, 100));
+  const bool changeFirst = state.range(0) != 0;
+  for (auto _ : state) {
+    if (changeFirst) page.page->body()->setAttribute(u"title", u"x");  // the tables are looked up anew
+    benchmark::DoNotOptimize(page.driver.getCellText(1, 100, 100));
+  }
 }
-BENCHMARK(getCellTextLastOf100By100)->Unit(benchmark::kMicrosecond);
+// Argument 1: the page changes before each read.
+BENCHMARK(getCellTextLastOf100By100)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void getRowCountOn1000Tables(benchmark::State& state) {
   std::string markup = "<body>";

@@ -43,6 +43,11 @@ Ref<Collection> Collection::create(Ref<Node> root, CollectionFilter filter, std:
   return Ref<Collection>(new Collection(std::move(root), filter, std::move(tag), std::move(key)));
 }
 
+Collection::Collection(Ref<Node> root, CollectionFilter filter, std::u16string tag, std::u16string key)
+    : root_(std::move(root)), filter_(filter), tag_(std::move(tag)), key_(std::move(key)) {
+  if (const TagInfo& entry = tagInfo(tag_); !tag_.empty() && !entry.lower.empty()) tagEntry_ = &entry;
+}
+
 bool hasIdOrName(const Element& e, std::u16string_view name) {
   const std::u16string* id = e.attribute(u"id");
   const std::u16string* ownName = e.attribute(u"name");
@@ -50,7 +55,7 @@ bool hasIdOrName(const Element& e, std::u16string_view name) {
 }
 
 bool Collection::matches(const Element& e) const {
-  if (!tag_.empty() && !e.hasTagName(tag_)) return false;
+  if (tagEntry_ ? &e.info() != tagEntry_ : !tag_.empty() && !e.hasTagName(tag_)) return false;
   if (!key_.empty() && filter_ != CollectionFilter::Named && !hasIdOrName(e, key_)) return false;
   switch (filter_) {
     case CollectionFilter::AllElements:
@@ -78,18 +83,53 @@ bool Collection::matches(const Element& e) const {
   return false;
 }
 
+// The lists found since the document's last mutation (any mutation, or a node going, empties
+// them, so no list names a node that went), newest last.
+struct CollectionLists {
+  static constexpr std::size_t kKept = 8;
+  struct List {
+    const Node* root;
+    CollectionFilter filter;
+    std::u16string tag, key;
+    std::shared_ptr<const std::vector<Node*>> items;
+  };
+  std::uint64_t stamp = 0;
+  std::vector<List> lists;
+};
+
 const std::vector<Node*>& Collection::items() {
-  std::uint64_t stamp = root_->context()->mutations;
-  if (cached_ && stamp == stamp_) return items_;
-  items_.clear();
+  DocumentContext& context = *root_->context();
+  const std::uint64_t stamp = context.mutations;
+  if (items_ && stamp == stamp_) return *items_;
+  if (!context.collectionLists) context.collectionLists = std::make_shared<CollectionLists>();
+  CollectionLists& known = *context.collectionLists;
+  if (known.stamp != stamp) {
+    known.lists.clear();
+    known.stamp = stamp;
+  }
+  stamp_ = stamp;
+  for (const auto& list : known.lists) {
+    if (list.root == root_.get() && list.filter == filter_ && list.tag == tag_ && list.key == key_) {
+      items_ = list.items;
+      return *items_;
+    }
+  }
+  items_ = std::make_shared<const std::vector<Node*>>(gather());
+  if (known.lists.size() >= CollectionLists::kKept) known.lists.erase(known.lists.begin());
+  known.lists.push_back({root_.get(), filter_, tag_, key_, items_});
+  return *items_;
+}
+
+std::vector<Node*> Collection::gather() const {
+  std::vector<Node*> items;
   Node* root = root_.get();
   Element* rootElement = root->asElement();
-  auto keep = [this](Element& e) {
-    if (matches(e)) items_.push_back(&e);
+  auto keep = [&](Element& e) {
+    if (matches(e)) items.push_back(&e);
   };
   switch (filter_) {
     case CollectionFilter::ChildNodes:
-      for (Node* n = root->firstChild(); n; n = n->nextSibling()) items_.push_back(n);
+      for (Node* n = root->firstChild(); n; n = n->nextSibling()) items.push_back(n);
       break;
     case CollectionFilter::Children:
       for (Node* n = root->firstChild(); n; n = n->nextSibling())
@@ -110,9 +150,7 @@ const std::vector<Node*>& Collection::items() {
       for (Node* n = root->firstChild(); n; n = n->nextInScope(root))
         if (Element* e = n->asElement()) keep(*e);
   }
-  stamp_ = stamp;
-  cached_ = true;
-  return items_;
+  return items;
 }
 
 std::size_t Collection::length() { return items().size(); }

@@ -1,8 +1,12 @@
 // Live collections: a root, a filter and a scope, evaluated on access. The matching nodes are
-// cached until the document's mutation count moves, so walking item(0..n) is linear.
+// cached until the document's mutation count moves, so walking item(0..n) is linear. The lists
+// are shared through the document's context by collections of the same root, filter, tag and
+// key, so a collection made afresh for each call (as the driver does) walks the tree only after
+// a change.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,18 +57,19 @@ class Collection final : public TableDispatch<Collection> {
   static const MemberTable<Collection>& members();
 
  private:
-  Collection(Ref<Node> root, CollectionFilter filter, std::u16string tag, std::u16string key)
-      : root_(std::move(root)), filter_(filter), tag_(std::move(tag)), key_(std::move(key)) {}
+  Collection(Ref<Node> root, CollectionFilter filter, std::u16string tag, std::u16string key);
   const std::vector<Node*>& items();
   bool matches(const Element& e) const;
 
   Ref<Node> root_;
   CollectionFilter filter_;
   std::u16string tag_;
+  const TagInfo* tagEntry_ = nullptr;  // the table's entry of a listed tag_: matched by identity
   std::u16string key_;
-  std::vector<Node*> items_;
+  std::vector<Node*> gather() const;
+
+  std::shared_ptr<const std::vector<Node*>> items_;
   std::uint64_t stamp_ = 0;
-  bool cached_ = false;
 };
 
 // Index of a row in its table's rows, of a cell in its row's cells; -1 outside a table.

@@ -58,7 +58,8 @@ void Node::insertBefore(Node* child, Node* before) {
   if (child->parent_) {
     Node* old = child->parent_;
     old->unlink(child);
-    child->release();  // the old parent's reference
+    old->noteMutation();  // the old tree changed too, when it is another document's
+    child->release();     // the old parent's reference
   }
   if (child->context_ != context_) {
     // A node from another document is adopted: its subtree counts its changes here from now on.
@@ -94,6 +95,7 @@ void Node::setData(std::u16string data) {
 // cannot exhaust the stack when it goes.
 Node::~Node() {
   --context_->nodes;
+  noteMutation();  // no list of nodes kept for the last mutation may name it any more
   thread_local std::vector<Node*> pending;
   thread_local bool draining = false;
   while (Node* child = first_) {
@@ -126,8 +128,13 @@ Ref<CharacterNode> CharacterNode::create(NodeType type, std::shared_ptr<Document
 Ref<Element> Element::create(std::shared_ptr<DocumentContext> context, std::u16string_view name) {
   std::u16string lower = asciiLower(name);
   const TagInfo& info = tagInfo(lower);
+  return create(std::move(context), info, info.lower.empty() ? std::move(lower) : std::u16string());
+}
+
+Ref<Element> Element::create(std::shared_ptr<DocumentContext> context, const TagInfo& info,
+                             std::u16string customName) {
   Ref<Element> element(new Element(std::move(context), &info));
-  if (info.lower.empty()) element->customName_ = std::move(lower);
+  element->customName_ = std::move(customName);
   return element;
 }
 
@@ -508,22 +515,25 @@ Ref<Document> Document::load(const PageSource& source, DocumentHost* host, std::
   document->fileSize_ = source.bytes.size();
   document->host_ = host;
   document->opener = std::move(opener);
-  parseDocumentInto(*document, page.utf8);
+  TagKinds made = parseDocumentInto(*document, page.utf8);
   // The mode comes from the parsed page (its compatibility meta); conditional comments are
   // then honoured for it, which takes a second parse when the page has any.
   document->documentMode_ = documentModeOf(*document, startsWithDoctype(page.utf8));
   if (hasConditionalComments(page.utf8)) {
     document->removeAllChildren();
-    parseDocumentInto(*document, resolveConditionalComments(page.utf8, conditionalVersion(document->documentMode_)));
+    made = parseDocumentInto(*document, resolveConditionalComments(page.utf8, conditionalVersion(document->documentMode_)));
   }
   document->base_ = document->address_;
-  document->forEachElement([&](Element& e) {
-    if (e.kind() == TagKind::Base && e.hasAttribute(u"href") && document->base_ == document->address_)
-      document->base_ = resolveAddress(document->address_, e.attributeOr(u"href"));
-  });
-  document->announceFrames(document.get());
+  if (made.has(TagKind::Base)) {
+    document->forEachElement([&](Element& e) {
+      if (e.kind() == TagKind::Base && e.hasAttribute(u"href") && document->base_ == document->address_)
+        document->base_ = resolveAddress(document->address_, e.attributeOr(u"href"));
+    });
+  }
+  if (made.has(TagKind::Frame) || made.has(TagKind::IFrame) || made.has(TagKind::Img))
+    document->announceFrames(document.get());
   document->readyState_ = LoadingState::Loading;
-  document->startParsing();
+  if (made.has(TagKind::Script)) document->startParsing();
   if (!document->parsing()) document->readyState_ = LoadingState::Complete;
   return document;
 }

@@ -56,6 +56,7 @@ class ScriptEngine;
 class StyleObject;
 class WindowObject;
 struct StyleRuleList;
+struct CollectionLists;
 
 // A counted reference to one of our dispatch objects, typed.
 template <typename T>
@@ -93,8 +94,10 @@ struct DocumentContext {
   static constexpr std::size_t kMaxNodes = 250000;
 
   Document* document = nullptr;  // cleared when the document goes
-  std::uint64_t mutations = 0;   // bumped by every change of structure or attributes
+  std::uint64_t mutations = 0;   // bumped by every change of structure or attributes, and when a node goes
   std::size_t nodes = 0;         // nodes made for the document that still live
+  // What collections found since the last mutation, for collections made afresh (collection.h).
+  std::shared_ptr<CollectionLists> collectionLists;
 };
 
 // Element kinds with behaviour of their own; every other tag is Other.
@@ -194,6 +197,10 @@ class Element final : public Node {
  public:
   // `name` is the tag name in any case.
   static Ref<Element> create(std::shared_ptr<DocumentContext> context, std::u16string_view name);
+  // The parser's path: the tag's entry already looked up (`customName`, lower case, for tags
+  // outside the table).
+  static Ref<Element> create(std::shared_ptr<DocumentContext> context, const TagInfo& info,
+                             std::u16string customName);
 
   TagKind kind() const;
   const TagInfo& info() const { return *info_; }

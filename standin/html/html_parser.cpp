@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <string>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "standin/html/tag_table.h"
 #include "platform/text.h"
@@ -67,9 +69,9 @@ bool holdsRawText(std::string_view name) {
          name == "iframe" || name == "noembed" || name == "noframes";
 }
 
-// `markup` without the tags that lie deeper than kMaxMarkupNesting (the same text when none).
+// `markup` without the tags that lie deeper than kMaxMarkupNesting (nothing when none do).
 // A cheap pass over the tags, not a parse: comments and raw text are stepped over whole.
-std::string boundNesting(std::string_view markup) {
+std::optional<std::string> boundNesting(std::string_view markup) {
   std::string out;
   std::size_t copied = 0, depth = 0, excess = 0;
   auto drop = [&](std::size_t from, std::size_t to) {
@@ -120,24 +122,48 @@ std::string boundNesting(std::string_view markup) {
       ++at;
     }
   }
-  if (copied == 0) return std::string(markup);
+  if (copied == 0) return std::nullopt;
   out.append(markup.substr(copied));
   return out;
 }
 
-std::u16string elementName(const GumboElement& element) {
-  if (element.tag != GUMBO_TAG_UNKNOWN) return utf8ToWide(gumbo_normalized_tagname(element.tag));
-  GumboStringPiece piece = element.original_tag;
-  gumbo_tag_from_original_text(&piece);
-  return asciiLower(utf8ToWide(std::string_view(piece.data, piece.length)));
+// Our entry for each tag gumbo knows, looked up once, and the name of those we do not list.
+struct KnownTag {
+  const TagInfo* info;
+  std::u16string customName;
+};
+
+const KnownTag& knownTag(GumboTag tag) {
+  static const std::vector<KnownTag> tags = [] {
+    std::vector<KnownTag> all;
+    all.reserve(GUMBO_TAG_LAST);
+    for (int t = 0; t < GUMBO_TAG_LAST; ++t) {
+      std::u16string name = utf8ToWide(gumbo_normalized_tagname(static_cast<GumboTag>(t)));
+      const TagInfo& info = tagInfo(name);
+      all.push_back({&info, info.lower.empty() ? std::move(name) : std::u16string()});
+    }
+    return all;
+  }();
+  return tags[tag];
 }
 
-Ref<Node> makeNode(const GumboNode& node, const std::shared_ptr<DocumentContext>& context) {
+Ref<Element> makeElement(const GumboElement& source, const std::shared_ptr<DocumentContext>& context) {
+  if (source.tag >= 0 && source.tag < GUMBO_TAG_UNKNOWN) {
+    const KnownTag& known = knownTag(source.tag);
+    return Element::create(context, *known.info, known.customName);
+  }
+  GumboStringPiece piece = source.original_tag;
+  gumbo_tag_from_original_text(&piece);
+  return Element::create(context, utf8ToWide(std::string_view(piece.data, piece.length)));
+}
+
+Ref<Node> makeNode(const GumboNode& node, const std::shared_ptr<DocumentContext>& context, TagKinds& made) {
   switch (node.type) {
     case GUMBO_NODE_ELEMENT:
     case GUMBO_NODE_TEMPLATE: {
       const GumboElement& source = node.v.element;
-      Ref<Element> element = Element::create(context, elementName(source));
+      Ref<Element> element = makeElement(source, context);
+      made.add(element->kind());
       for (unsigned i = 0; i < source.attributes.length; ++i) {
         const auto* a = static_cast<const GumboAttribute*>(source.attributes.data[i]);
         element->appendParsedAttribute(utf8ToWide(a->name), utf8ToWide(a->value));
@@ -157,7 +183,8 @@ Ref<Node> makeNode(const GumboNode& node, const std::shared_ptr<DocumentContext>
 }
 
 // Appends copies of gumbo's children of `source` under `target`, depth first, without recursion.
-void copyChildren(const GumboNode& source, Node& target, const std::shared_ptr<DocumentContext>& context) {
+TagKinds copyChildren(const GumboNode& source, Node& target, const std::shared_ptr<DocumentContext>& context) {
+  TagKinds made;
   struct Frame {
     const GumboVector* children;
     unsigned next;
@@ -176,9 +203,9 @@ void copyChildren(const GumboNode& source, Node& target, const std::shared_ptr<D
       stack.pop_back();
       continue;
     }
-    if (context->nodes >= DocumentContext::kMaxNodes) return;  // the rest of a page too big is left out
+    if (context->nodes >= DocumentContext::kMaxNodes) break;  // the rest of a page too big is left out
     const auto& child = *static_cast<const GumboNode*>(top.children->data[top.next++]);
-    Ref<Node> node = makeNode(child, context);
+    Ref<Node> node = makeNode(child, context, made);
     if (!node) continue;
     Node* parent = top.target;
     parent->appendChild(node.get());
@@ -186,6 +213,7 @@ void copyChildren(const GumboNode& source, Node& target, const std::shared_ptr<D
     if (grandChildren && grandChildren->length > 0)
       stack.push_back({grandChildren, 0, stack.size() < kMaxDepth ? node.get() : parent});
   }
+  return made;
 }
 
 // gumbo's parse tree lives only while we copy it, so its allocations come from an arena that
@@ -216,12 +244,13 @@ class Arena {
 class GumboParse {
  public:
   // Parses `utf8` with its too deep nesting cut; gumbo's tree points into the text it parsed.
-  GumboParse(const GumboOptions& options, std::string_view utf8) : options_(options), input_(boundNesting(utf8)) {
+  GumboParse(const GumboOptions& options, std::string_view utf8) : options_(options), bounded_(boundNesting(utf8)) {
+    std::string_view input = bounded_ ? std::string_view(*bounded_) : utf8;
     options_.allocator = &Arena::allocate;
     options_.deallocator = &Arena::deallocate;
     options_.userdata = &arena_;
     options_.max_errors = 0;  // parse errors are not kept
-    output_ = gumbo_parse_with_options(&options_, input_.data(), input_.size());
+    output_ = gumbo_parse_with_options(&options_, input.data(), input.size());
   }
   GumboParse(const GumboParse&) = delete;
   GumboParse& operator=(const GumboParse&) = delete;
@@ -230,16 +259,16 @@ class GumboParse {
  private:
   Arena arena_;
   GumboOptions options_;
-  std::string input_;
+  std::optional<std::string> bounded_;
   GumboOutput* output_ = nullptr;
 };
 
 }  // namespace
 
-void parseDocumentInto(Document& document, std::string_view utf8) {
+TagKinds parseDocumentInto(Document& document, std::string_view utf8) {
   GumboParse parse(kGumboDefaultOptions, utf8);
-  if (!parse.output()) return;
-  copyChildren(*parse.output()->document, document, document.context());
+  if (!parse.output()) return {};
+  return copyChildren(*parse.output()->document, document, document.context());
 }
 
 std::vector<Ref<Node>> parseFragment(const std::shared_ptr<DocumentContext>& context,

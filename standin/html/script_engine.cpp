@@ -28,6 +28,7 @@
 #include "standin/html/navigator_object.h"
 #include "standin/html/object_members.h"
 #include "standin/html/script_clock.h"
+#include "standin/html/script_heap_pool.h"
 #include "standin/html/style_sheet.h"
 #include "standin/html/window_object.h"
 #include "standin/html/xml_http_request.h"
@@ -36,6 +37,10 @@ namespace trenmoor::html {
 
 // Why a page's scripts were stopped for good.
 enum class PageStop { None, Memory, Nodes, ProgramEnded };
+
+namespace {
+struct Binding;
+}
 
 struct ScriptEngine::State {
   duk_context* ctx = nullptr;
@@ -56,6 +61,8 @@ struct ScriptEngine::State {
   // The program ended inside a host call made by script code: the scripts stop, and the end
   // is carried past the engine to whoever entered it.
   std::exception_ptr programEnd;
+  // Every binding the heap's objects hold, so that leaving the page can cut them all at once.
+  Binding* bindings = nullptr;
 };
 
 namespace {
@@ -201,9 +208,12 @@ State& stateOf(duk_context* ctx) {
   return *static_cast<State*>(functions.udata);
 }
 
-// Once the program has ended inside a host call, the engine's timeout check stops whatever
-// script code of the page is still running, however it catches errors.
-bool programEndedIn(void* heapUserData) { return static_cast<State*>(heapUserData)->programEnd != nullptr; }
+// Once the program has ended inside a host call, or the page was left, the engine's timeout
+// check stops whatever script code of the heap is still running, however it catches errors.
+bool mustStop(void* heapUserData) {
+  const auto& s = *static_cast<State*>(heapUserData);
+  return s.programEnd != nullptr || !s.alive;
+}
 
 // Every native function the scripts can reach runs through this: when the program ends inside
 // it, the script is ended and the end is kept to be thrown again past the engine (which would
@@ -211,7 +221,7 @@ bool programEndedIn(void* heapUserData) { return static_cast<State*>(heapUserDat
 template <duk_ret_t (*Function)(duk_context*)>
 duk_ret_t hostCall(duk_context* ctx) {
   State& s = stateOf(ctx);
-  if (!s.programEnd) {
+  if (!s.programEnd && s.alive) {
     try {
       return Function(ctx);
     } catch (const desktop::ProcessEnded&) {
@@ -232,8 +242,11 @@ void passOnProgramEnd(const State& s) {
 enum class BindingKind { Strong, Document, Window, Location, Collection };
 
 // How a wrapper reaches its object. Document-bound objects are reached through the document's
-// shared context, so no wrapper keeps a document alive.
+// shared context, so no wrapper keeps a document alive. A binding is on its heap's list from
+// when a wrapper takes it until the wrapper is finalized.
 struct Binding {
+  Binding* previous = nullptr;
+  Binding* next = nullptr;
   BindingKind kind = BindingKind::Strong;
   const void* table = nullptr;  // the member table of the prototype (null: generic proxy)
   DispatchRef strong;
@@ -258,6 +271,19 @@ struct Binding {
   }
 };
 
+Binding* listBinding(State& s, Binding* binding) {
+  binding->next = s.bindings;
+  if (s.bindings) s.bindings->previous = binding;
+  s.bindings = binding;
+  return binding;
+}
+
+void deleteBinding(State& s, Binding* binding) {
+  (binding->previous ? binding->previous->next : s.bindings) = binding->next;
+  if (binding->next) binding->next->previous = binding->previous;
+  delete binding;
+}
+
 Binding* bindingAt(duk_context* ctx, duk_idx_t index) {
   if (!duk_is_object(ctx, index)) return nullptr;
   duk_get_prop_string(ctx, index, kBindingKey);
@@ -271,7 +297,7 @@ duk_ret_t finalizeWrapper(duk_context* ctx) {
   if (!binding) return 0;
   duk_push_pointer(ctx, nullptr);
   duk_put_prop_string(ctx, 0, kBindingKey);
-  delete binding;
+  deleteBinding(stateOf(ctx), binding);
   return 0;
 }
 
@@ -744,7 +770,7 @@ void pushWrapper(State& s, WrapPlan plan, const MemberTable<Self>* table) {
     duk_set_prototype(ctx, -2);
   }
   plan.binding->table = table;
-  duk_push_pointer(ctx, plan.binding.release());
+  duk_push_pointer(ctx, listBinding(s, plan.binding.release()));
   duk_put_prop_string(ctx, -2, kBindingKey);
   duk_push_c_function(ctx, finalizeWrapper, 2);
   duk_set_finalizer(ctx, -2);
@@ -1050,32 +1076,16 @@ std::shared_ptr<State> sharedState(State& s) {
   return holder ? holder->lock() : nullptr;
 }
 
-}  // namespace
+// --- the heap's lifetime: made ahead of need, cut loose when the page is left ----------------------
 
-// The engine keeps a weak pointer to its own state in the stash, for ScriptObjects it makes.
-ScriptEngine::ScriptEngine(Document& document) : state_(std::make_shared<State>()) {
-  State& s = *state_;
-  s.document = &document;
-  s.context = document.context();
-  setScriptStopCheck(programEndedIn);
-  s.ctx = duk_create_heap(heapAllocate, heapReallocate, heapFree, &s, fatal);
-  if (!s.ctx) {
-    s.alive = false;
-    return;
-  }
+// The global object is the page's window: its members sit on its prototype, so a top-level
+// declaration (function alert(){}) replaces one for the page's scripts. Its binding reaches the
+// page once the heap is given to one.
+void prepareGlobalObject(State& s) {
   duk_context* ctx = s.ctx;
-  auto* self = new std::weak_ptr<State>(state_);
-  duk_push_heap_stash(ctx);
-  duk_push_pointer(ctx, self);
-  duk_put_prop_string(ctx, -2, DUK_HIDDEN_SYMBOL("self"));
-  duk_pop(ctx);
-
-  // The global object is the page's window: its members sit on its prototype, so a top-level
-  // declaration (function alert(){}) replaces one for the page's scripts.
   duk_push_global_object(ctx);
-  auto* binding = new Binding;
+  auto* binding = listBinding(s, new Binding);
   binding->kind = BindingKind::Window;
-  binding->weak = s.context;
   binding->table = &WindowObject::members();
   duk_push_pointer(ctx, binding);
   duk_put_prop_string(ctx, -2, kBindingKey);
@@ -1089,26 +1099,100 @@ ScriptEngine::ScriptEngine(Document& document) : state_(std::make_shared<State>(
   duk_put_prop_string(ctx, -2, "Option");
   duk_push_c_function(ctx, hostCall<constructActiveX>, 1);
   duk_put_prop_string(ctx, -2, "ActiveXObject");
+  // The engine's own object (finalizers, collection, ...) is not the page's: without it no code
+  // of a page can run when its heap is freed.
+  duk_del_prop_string(ctx, -1, "Duktape");
   duk_pop(ctx);
+}
+
+// A heap with its built-in objects, the window's members and the document's prototype, and
+// nothing of any page.
+ScriptHeapPool::Heap makeHeap() {
+  auto state = std::make_shared<State>();
+  state->ctx = duk_create_heap(heapAllocate, heapReallocate, heapFree, state.get(), fatal);
+  if (!state->ctx) return nullptr;
+  prepareGlobalObject(*state);
+  pushPrototype(*state, documentMembers());
+  duk_pop(state->ctx);
+  return state;
+}
+
+// Frees a heap whose bindings were cut: its finalizers delete their bindings and reach nothing else.
+void freeHeap(ScriptHeapPool::Heap state) {
+  State& s = *state;
+  duk_push_heap_stash(s.ctx);
+  duk_get_prop_string(s.ctx, -1, DUK_HIDDEN_SYMBOL("self"));
+  auto* self = static_cast<std::weak_ptr<State>*>(duk_get_pointer(s.ctx, -1));
+  duk_pop_2(s.ctx);
+  duk_destroy_heap(s.ctx);
+  s.ctx = nullptr;
+  while (s.bindings) deleteBinding(s, s.bindings);  // the global object's
+  delete self;
+}
+
+// Left to the end of the process, as engines of documents that outlive static objects give their
+// heaps back to it; its helper is stopped when the process exits, before the member tables it
+// reads go (they are made first, so they go after).
+ScriptHeapPool& heapPool() {
+  static ScriptHeapPool* pool = [] {
+    WindowObject::members();
+    documentMembers();
+    auto* made = new ScriptHeapPool(makeHeap, freeHeap);
+    std::atexit([] { heapPool().stop(); });
+    return made;
+  }();
+  return *pool;
+}
+
+// Lets go of every object of ours that the heap's wrappers hold: the page's objects go now,
+// whenever the heap itself is freed.
+void cutBindings(State& s) {
+  std::vector<DispatchRef> released;
+  std::vector<std::shared_ptr<DocumentContext>> contexts;
+  for (Binding* b = s.bindings; b; b = b->next) {
+    released.push_back(std::move(b->strong));
+    contexts.push_back(std::move(b->weak));
+    contexts.push_back(std::move(b->viewer));
+  }
+  contexts.push_back(std::move(s.context));
+  s.document = nullptr;
+}
+
+// The heap's global object reaches the page from now on. The engine keeps a weak pointer to its
+// own state in the stash, for ScriptObjects it makes.
+void bindToPage(const std::shared_ptr<State>& state) {
+  State& s = *state;
+  duk_context* ctx = s.ctx;
+  duk_push_heap_stash(ctx);
+  duk_push_pointer(ctx, new std::weak_ptr<State>(state));
+  duk_put_prop_string(ctx, -2, DUK_HIDDEN_SYMBOL("self"));
+  duk_pop(ctx);
+  duk_push_global_object(ctx);
+  if (Binding* global = bindingAt(ctx, -1)) global->weak = s.context;
+  duk_pop(ctx);
+}
+
+}  // namespace
+
+ScriptEngine::ScriptEngine(Document& document) {
+  static const bool stopCheckSet = (setScriptStopCheck(mustStop), true);
+  (void)stopCheckSet;
+  state_ = heapPool().take();
+  if (!state_) {
+    state_ = std::make_shared<State>();
+    state_->alive = false;
+  }
+  state_->document = &document;
+  state_->context = document.context();
+  if (state_->ctx) bindToPage(state_);
 }
 
 ScriptEngine::~ScriptEngine() {
   State& s = *state_;
   if (!s.ctx) return;
   s.alive = false;
-  duk_context* ctx = s.ctx;
-  duk_push_global_object(ctx);
-  Binding* global = bindingAt(ctx, -1);
-  duk_pop(ctx);
-  duk_push_heap_stash(ctx);
-  duk_get_prop_string(ctx, -1, DUK_HIDDEN_SYMBOL("self"));
-  auto* self = static_cast<std::weak_ptr<State>*>(duk_get_pointer(ctx, -1));
-  duk_pop_2(ctx);
-  // Finalizers release what the wrappers held.
-  duk_destroy_heap(ctx);
-  s.ctx = nullptr;
-  delete global;
-  delete self;
+  cutBindings(s);
+  heapPool().giveBack(std::move(state_));
 }
 
 bool ScriptEngine::running() const { return state_->depth > 0; }

@@ -10,7 +10,10 @@
 //
 // Lifetime: script wrappers hold elements and other objects of the page, never a document (a
 // document, its window, location and document-wide collections are held by the document's
-// shared context), so a page with scripts goes when its last holder lets it go.
+// shared context), so a page with scripts goes when its last holder lets it go. An engine is
+// made only when the page first needs one (a script, a handler, execScript). It takes a fresh
+// heap that a helper thread made ahead (script_heap_pool.h); when the engine goes, every
+// reference its wrappers hold is let go at once, and the heap itself is freed on that thread.
 #pragma once
 
 #include <cstddef>

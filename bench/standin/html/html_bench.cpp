@@ -1,7 +1,10 @@
-// Speed of the HTML stand-in: parsing into our tree, a late-bound member read, and walking a
-// large live collection as the driver does.
+// Speed of the HTML stand-in: parsing into our tree beside gumbo's own parse, a late-bound
+// member read, and walking a large live collection as the driver does.
 #include <benchmark/benchmark.h>
+#include <gumbo.h>
 
+#include <chrono>
+#include <ctime>
 #include <string>
 
 #include "platform/com_object.h"
@@ -21,10 +24,47 @@ void parsePage(benchmark::State& state, bool codePage936) {
   for (auto _ : state) benchmark::DoNotOptimize(load(page, codePage936 ? "gbk" : "utf-8"));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * page.size()));
 }
-void BM_ParseUtf8Page(benchmark::State& state) { parsePage(state, false); }
 void BM_ParseCodePage936Page(benchmark::State& state) { parsePage(state, true); }
-BENCHMARK(BM_ParseUtf8Page)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseCodePage936Page)->Unit(benchmark::kMillisecond);
+
+struct Instant {
+  std::chrono::steady_clock::time_point wall = std::chrono::steady_clock::now();
+  double cpu = [] {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+  }();
+};
+
+// gumbo's own parse of the page (with the options our parse gives it, its tree freed after) and
+// ours (decoding, gumbo, our tree, freed after), taken in turn in each iteration so that both
+// meet the same machine. The counters give each side's mean time in ms and our time over gumbo's.
+void BM_ParseUtf8PageBesideGumbo(benchmark::State& state) {
+  std::string page = largePage(false);
+  GumboOptions options = kGumboDefaultOptions;
+  options.max_errors = 0;
+  double gumboWall = 0, gumboCpu = 0, oursWall = 0, oursCpu = 0;
+  for (auto _ : state) {
+    Instant start;
+    gumbo_destroy_output(&options, gumbo_parse_with_options(&options, page.data(), page.size()));
+    Instant between;
+    benchmark::DoNotOptimize(load(page));
+    Instant end;
+    gumboWall += std::chrono::duration<double>(between.wall - start.wall).count();
+    gumboCpu += between.cpu - start.cpu;
+    oursWall += std::chrono::duration<double>(end.wall - between.wall).count();
+    oursCpu += end.cpu - between.cpu;
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["gumbo_ms"] = gumboWall / n * 1e3;
+  state.counters["gumbo_cpu_ms"] = gumboCpu / n * 1e3;
+  state.counters["ours_ms"] = oursWall / n * 1e3;
+  state.counters["ours_cpu_ms"] = oursCpu / n * 1e3;
+  state.counters["ratio"] = oursWall / gumboWall;
+  state.counters["cpu_ratio"] = oursCpu / gumboCpu;
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * page.size()));
+}
+BENCHMARK(BM_ParseUtf8PageBesideGumbo)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_ReadTypeThroughComObject(benchmark::State& state) {
   auto document = load("<body><input id=x type=password name=accessCode></body>");

@@ -26,6 +26,26 @@ TEST(Collections, TagsItemAndLengthSeeLaterChanges) {
   EXPECT_EQ(doc.callObject("getElementsByTagName", {Variant(u"*")}).getInteger("length"), 7);
 }
 
+// Collections made afresh for each read, as the driver makes them, see every change since the
+// last read, an element taken into another page included.
+TEST(Collections, CollectionsMadeAfreshSeeEachChange) {
+  auto first = loadPage("<body><input id=a><input id=b></body>");
+  auto second = loadPage("<body></body>");
+  auto inputs = [](Document& d) {
+    return ComObject(DispatchRef(&d)).getObject("all").callObject("tags", {Variant(u"input")}).getInteger("length");
+  };
+  EXPECT_EQ(inputs(*first), 2);
+  EXPECT_EQ(inputs(*first), 2);
+  first->body()->appendChild(Element::create(first->context(), u"input").get());
+  EXPECT_EQ(inputs(*first), 3);
+  EXPECT_EQ(inputs(*second), 0);
+  second->body()->appendChild(first->elementById(u"a"));
+  EXPECT_EQ(inputs(*first), 2);
+  EXPECT_EQ(inputs(*second), 1);
+  first->body()->removeChild(first->elementById(u"b"));
+  EXPECT_EQ(inputs(*first), 1);
+}
+
 TEST(Collections, TableRowsAndCellsIgnoreNestedTables) {
   ComObject doc = pageObject(
       "<table id=t><thead><tr><th>h</th></tr></thead><tr id=r><td>1</td><td id=c>2"

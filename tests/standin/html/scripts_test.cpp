@@ -254,6 +254,30 @@ TEST_F(ScriptsTest, AScriptThatNeverEndsIsStopped) {
   EXPECT_EQ(title(*d), "next script ran");
 }
 
+// Each page's scripts get a heap of their own: nothing a page defines, built-ins included, reaches
+// the next, and leaving a page lets go of the objects its scripts held (an element taken out of
+// the tree and kept only by a script variable included).
+TEST_F(ScriptsTest, PagesSeeOnlyTheirOwnGlobalsAndLeaveNothingBehind) {
+  const char* kLeaver =
+      "<body><p id=x>x</p><script>var secret = 'a'; Array.prototype.leak = 1; Object.prototype.seen = 1;"
+      "var kept = document.createElement('div'); var gone = document.getElementById('x');"
+      "gone.parentNode.removeChild(gone);</script></body>";
+  const char* kProbe =
+      "<title>t</title><script>document.title = [typeof secret, typeof [].leak, typeof {}.seen,"
+      " typeof kept, typeof Duktape].join();</script>";
+  for (int i = 0; i < 5; ++i) {
+    std::weak_ptr<DocumentContext> left;
+    {
+      auto leaver = page(kLeaver);
+      EXPECT_TRUE(leaver->scriptErrors().empty());
+      EXPECT_EQ(title(*page(kProbe)), "undefined,undefined,undefined,undefined,undefined");  // beside it
+      left = leaver->context();
+    }
+    EXPECT_TRUE(left.expired());  // every node of the page went with it
+  }
+  EXPECT_EQ(title(*page(kProbe)), "undefined,undefined,undefined,undefined,undefined");  // after it
+}
+
 TEST_F(ScriptsTest, ScriptsAndTheDriverShareOneObjectModel) {
   auto d = page(
       "<body><form name=login><input id=u name=user value=v></form>"
