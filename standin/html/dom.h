@@ -236,6 +236,29 @@ class Element final : public Node {
   // Cache of the style object, which holds this element (identity of `style`).
   StyleObject* styleCache = nullptr;
 
+  // The number of the element's uniqueID, given on first read (0: none yet).
+  std::int32_t uniqueNumber = 0;
+
+  // Texts a page gave to get/setAttribute under a name the classic modes keep apart from the
+  // element's attributes ("class", "for"); names compared without regard to case.
+  struct ExpandoTexts {
+    std::vector<std::pair<std::u16string, std::u16string>> entries;
+    const std::u16string* attribute(std::u16string_view name) const {
+      for (const auto& [key, value] : entries)
+        if (memberNameEquals(key, name)) return &value;
+      return nullptr;
+    }
+    void set(std::u16string_view name, std::u16string value) {
+      for (auto& [key, old] : entries)
+        if (memberNameEquals(key, name)) { old = std::move(value); return; }
+      entries.emplace_back(std::u16string(name), std::move(value));
+    }
+    bool remove(std::u16string_view name) {
+      return std::erase_if(entries, [&](const auto& entry) { return memberNameEquals(entry.first, name); }) > 0;
+    }
+  };
+  ExpandoTexts classicExpandos;
+
   // Handlers assigned to the element's on... properties (attribute handlers compile on first
   // use and are cached here too).
   EventHandlers& handlers();
@@ -256,6 +279,9 @@ class Element final : public Node {
   Ref<Document> contentDocument_;
   std::unique_ptr<EventHandlers> handlers_;
 };
+
+// A property of the element was written through its member table: fires onpropertychange.
+void memberWritten(Element& element, std::string_view name);
 
 enum class LoadingState { Loading, Interactive, Complete };
 
