@@ -358,6 +358,8 @@ class Document final : public Node {
   // The page whose script opened this document's window (window.opener), while it lives.
   std::weak_ptr<DocumentContext> opener;
   Element* activeElement = nullptr;  // set by focus; cleared when the element goes
+  // The element that takes the page's mouse events while it holds the capture (setCapture).
+  Ref<Element> mouseCapture;
 
   // --- writing the document ---------------------------------------------------------------------
   // open(), write(markup)..., close(). While a script runs during load, a write inserts the

@@ -182,7 +182,60 @@ bool readIsContentEditable(E& e, Variant& r) {
   return true;
 }
 
+// mergeAttributes(source, preserveIdentity = true): the source element's attributes are copied
+// onto this one; its id and name too when preserveIdentity is false.
+bool mergeAttributes(E& e, std::span<const Variant> a, Variant&) {
+  Node* node = nodeArgument(argument(a, 0));
+  Element* source = node ? node->asElement() : nullptr;
+  if (!source) return false;
+  const Variant* preserve = argument(a, 1);
+  const bool keepIdentity = !preserve || preserve->isEmpty() || preserve->toLogical();
+  const std::vector<Attribute> copied = source->attributes();
+  for (const Attribute& attribute : copied) {
+    if (keepIdentity && (attribute.name == u"id" || attribute.name == u"name")) continue;
+    setAttributeFromPage(e, attribute.name, attribute.value);
+  }
+  return true;
+}
+
+// applyElement(wrapper, where = "outside"): the wrapper takes the element's place and holds it;
+// "inside", the wrapper goes into the element and takes its children. Gives the wrapper.
+bool applyElement(E& e, std::span<const Variant> a, Variant& r) {
+  Node* node = nodeArgument(argument(a, 0));
+  Element* wrapper = node ? node->asElement() : nullptr;
+  if (!wrapper || wrapper == &e || wrapper->contains(&e) || e.contains(wrapper)) return false;
+  Ref<Element> keep(wrapper);
+  const std::u16string where = a.size() > 1 ? argumentText(a, 1) : u"outside";
+  if (memberNameEquals(where, "inside")) {
+    while (Node* child = e.firstChild())
+      if (!insertNode(*wrapper, *child, nullptr)) return false;
+    if (!insertNode(e, *wrapper, nullptr)) return false;
+  } else if (memberNameEquals(where, "outside")) {
+    Node* parent = e.parent();
+    if (!parent || !insertNode(*parent, *wrapper, &e) || !insertNode(*wrapper, e, nullptr)) return false;
+  } else {
+    return false;
+  }
+  r = objectResult(wrapper);
+  return true;
+}
+
+// A method without arguments or result that does `Action` to the element.
+template <void (*Action)(Element&)>
+bool elementAction(E& e, std::span<const Variant>, Variant&) {
+  Action(e);
+  return true;
+}
+
+void releaseOwnCapture(Element& e) {
+  if (Document* page = e.document()) releaseMouse(*page, &e);
+}
+
 constexpr M kElementMembers[] = {
+    {"mergeAttributes", nullptr, nullptr, mergeAttributes},
+    {"setCapture", nullptr, nullptr, elementAction<captureMouse>},
+    {"releaseCapture", nullptr, nullptr, elementAction<releaseOwnCapture>},
+    {"applyElement", nullptr, nullptr, applyElement},
     {"uniqueID", readUniqueId},
     {"canHaveChildren", [](E& e, Variant& r) { r = !e.info().has(kVoid); return true; }},
     {"tabIndex", readNumber<u"tabindex">, writeNumber<u"tabindex">},
@@ -285,21 +338,9 @@ constexpr M kElementMembers[] = {
        r = other != nullptr && e.contains(other);
        return true;
      }},
-    {"focus", nullptr, nullptr,
-     [](E& e, std::span<const Variant>, Variant&) {
-       focusElement(e);
-       return true;
-     }},
-    {"blur", nullptr, nullptr,
-     [](E& e, std::span<const Variant>, Variant&) {
-       blurElement(e);
-       return true;
-     }},
-    {"click", nullptr, nullptr,
-     [](E& e, std::span<const Variant>, Variant&) {
-       clickElement(e);
-       return true;
-     }},
+    {"focus", nullptr, nullptr, elementAction<focusElement>},
+    {"blur", nullptr, nullptr, elementAction<blurElement>},
+    {"click", nullptr, nullptr, elementAction<clickElement>},
     {"fireEvent", nullptr, nullptr,
      [](E& e, std::span<const Variant> a, Variant& r) {
        r = fireEventFromCall(e, a);

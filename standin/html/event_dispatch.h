@@ -146,6 +146,7 @@ constexpr Member<Self> kHandlerMembers[] = {
     TRENMOOR_HANDLER("onfocusin"),     TRENMOOR_HANDLER("onfocusout"),    TRENMOOR_HANDLER("onabort"),
     TRENMOOR_HANDLER("onpropertychange"), TRENMOOR_HANDLER("oncopy"),     TRENMOOR_HANDLER("oncut"),
     TRENMOOR_HANDLER("onmousewheel"),  TRENMOOR_HANDLER("onactivate"),    TRENMOOR_HANDLER("ondeactivate"),
+    TRENMOOR_HANDLER("onlosecapture"),
 };
 // Handler properties of the window.
 template <typename Self>

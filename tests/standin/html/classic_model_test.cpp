@@ -9,6 +9,7 @@
 #include "platform/text.h"
 #include "standin/desktop/desktop.h"
 #include "standin/html/document_host.h"
+#include "standin/html/element_activation.h"
 
 namespace trenmoor::html {
 namespace {
@@ -307,8 +308,39 @@ TEST_F(ClassicModelTest, ElementsOfferTheClassicEngineExtras) {
     check('isContentEditable', [document.getElementById('b').isContentEditable, document.getElementById('i').isContentEditable, br.isContentEditable].join(), 'true,false,false');
     br.contentEditable = 'true';
     check('contentEditable written', br.getAttribute('contenteditable'), 'true');
+    var copy = document.createElement('span');
+    copy.mergeAttributes(div);
+    check('merged keeping identity', [copy.id, copy.getAttribute('tabindex')].join(), ',3');
+    copy.mergeAttributes(div, false);
+    check('merged with identity', copy.id, 'div');
+    var outer = document.createElement('em');
+    br.applyElement(outer);
+    check('applied outside', br.parentNode === outer && outer.parentNode === document.body, true);
+    var inner = document.createElement('u');
+    div.applyElement(inner, 'inside');
+    check('applied inside', [div.childNodes.length, div.firstChild === inner, inner.firstChild.id].join(), '1,true,b');
+    check('into itself', div.applyElement(div), null);
   </script>)P");
   EXPECT_EQ(failures(*d), "");
+}
+
+TEST_F(ClassicModelTest, MouseCaptureTakesThePersonsClicksUntilReleased) {
+  auto d = page(std::string(kChecks) + R"P(<body><div id=drag>d</div><p id=other>o</p><script>
+    var log = [];
+    var drag = document.getElementById('drag'), other = document.getElementById('other');
+    drag.onmousedown = function () { log.push('down:' + event.srcElement.id); };
+    drag.onclick = function () { log.push('click'); };
+    drag.onlosecapture = function () { log.push('lost'); };
+    other.onclick = function () { log.push('other'); };
+    drag.setCapture();
+  </script>)P");
+  ASSERT_EQ(failures(*d), "");
+  Element* other = d->elementById(u"other");
+  ASSERT_NE(other, nullptr);
+  pointerClick(*other);
+  EXPECT_EQ(failures(*d, "check('captured', log.join(), 'down:drag,click'); log = []; document.releaseCapture();"), "");
+  pointerClick(*other);
+  EXPECT_EQ(failures(*d, "check('released', log.join(), 'lost,other')"), "");
 }
 
 TEST_F(ClassicModelTest, DocumentModeFollowsDoctypeAndCompatibilityMeta) {
