@@ -89,6 +89,11 @@ std::optional<html::ViewArea> Browser::viewArea(const html::Document&) {
   return html::ViewArea{rect->left, rect->top, rect->width(), rect->height()};
 }
 
+html::ViewArea Browser::screenArea(const html::Document&) {
+  const auto screen = desktop_.screen();
+  return html::ViewArea{screen.left, screen.top, screen.width(), screen.height()};
+}
+
 void Browser::navigate(std::string_view address) {
   PageRequest request;
   request.url = addressFromUserText(address);

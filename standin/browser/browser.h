@@ -117,6 +117,7 @@ class Browser final : private html::DocumentHost {
   void loadFrame(html::Document& parent, html::Element& frame, std::u16string_view url) override;
   void loadImage(html::Document& page, html::Element& image, std::u16string_view url) override;
   std::optional<html::ViewArea> viewArea(const html::Document& page) override;
+  html::ViewArea screenArea(const html::Document& page) override;
   bool loadScript(html::Document& page, std::u16string_view url,
                   std::function<void(std::optional<std::u16string>)> done) override;
   void pageParsed(html::Document& page) override;

@@ -11,6 +11,8 @@ DialogAnswer DocumentHost::showDialog(Document&, const DialogRequest& request) {
 
 std::optional<ViewArea> DocumentHost::viewArea(const Document&) { return std::nullopt; }
 
+ViewArea DocumentHost::screenArea(const Document&) { return kDefaultScreen; }
+
 void DocumentHost::loadImage(Document&, Element&, std::u16string_view) {}
 
 bool DocumentHost::loadScript(Document&, std::u16string_view, std::function<void(std::optional<std::u16string>)>) {

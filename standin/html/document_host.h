@@ -73,6 +73,9 @@ class DocumentHost {
   // The area that shows `page` (the document window's client area); nullopt when the host does
   // not show it (the layout then takes a default size at the screen's origin).
   virtual std::optional<ViewArea> viewArea(const Document& page);
+  // The screen that shows `page` (origin and size); the default screen unless the host knows it.
+  static constexpr ViewArea kDefaultScreen{0, 0, 1280, 800};
+  virtual ViewArea screenArea(const Document& page);
 
   // Navigate the window showing `from` (or the window named by request.target). Returns at
   // once; the navigation happens later.

@@ -200,6 +200,11 @@ constexpr Member<D> kDocumentMembers[] = {
        r = fireEventFromCall(d, a);
        return true;
      }},
+    {"releaseCapture", nullptr, nullptr,
+     [](D& d, std::span<const Variant>, Variant&) {
+       releaseMouse(d, nullptr);
+       return true;
+     }},
     {"createEventObject", nullptr, nullptr,
      [](D&, std::span<const Variant>, Variant& r) {
        r = EventObject::create(u"", nullptr).dispatch();

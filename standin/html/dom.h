@@ -243,6 +243,29 @@ class Element final : public Node {
   // Cache of the style object, which holds this element (identity of `style`).
   StyleObject* styleCache = nullptr;
 
+  // The number of the element's uniqueID, given on first read (0: none yet).
+  std::int32_t uniqueNumber = 0;
+
+  // Texts a page gave to get/setAttribute under a name the classic modes keep apart from the
+  // element's attributes ("class", "for"); names compared without regard to case.
+  struct ExpandoTexts {
+    std::vector<std::pair<std::u16string, std::u16string>> entries;
+    const std::u16string* attribute(std::u16string_view name) const {
+      for (const auto& [key, value] : entries)
+        if (memberNameEquals(key, name)) return &value;
+      return nullptr;
+    }
+    void set(std::u16string_view name, std::u16string value) {
+      for (auto& [key, old] : entries)
+        if (memberNameEquals(key, name)) { old = std::move(value); return; }
+      entries.emplace_back(std::u16string(name), std::move(value));
+    }
+    bool remove(std::u16string_view name) {
+      return std::erase_if(entries, [&](const auto& entry) { return memberNameEquals(entry.first, name); }) > 0;
+    }
+  };
+  ExpandoTexts classicExpandos;
+
   // Handlers assigned to the element's on... properties (attribute handlers compile on first
   // use and are cached here too).
   EventHandlers& handlers();
@@ -263,6 +286,9 @@ class Element final : public Node {
   Ref<Document> contentDocument_;
   std::unique_ptr<EventHandlers> handlers_;
 };
+
+// A property of the element was written through its member table: fires onpropertychange.
+void memberWritten(Element& element, std::string_view name);
 
 enum class LoadingState { Loading, Interactive, Complete };
 
@@ -339,6 +365,8 @@ class Document final : public Node {
   // The page whose script opened this document's window (window.opener), while it lives.
   std::weak_ptr<DocumentContext> opener;
   Element* activeElement = nullptr;  // set by focus; cleared when the element goes
+  // The element that takes the page's mouse events while it holds the capture (setCapture).
+  Ref<Element> mouseCapture;
 
   // --- writing the document ---------------------------------------------------------------------
   // open(), write(markup)..., close(). While a script runs during load, a write inserts the

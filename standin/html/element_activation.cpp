@@ -135,7 +135,24 @@ Ref<EventObject> pointerEvent(Element& target, std::int32_t clientX, std::int32_
 
 }  // namespace
 
-void pointerClick(Element& target, std::int32_t clientX, std::int32_t clientY) {
+void captureMouse(Element& e) {
+  Document* page = e.document();
+  if (!page || !page->contains(&e) || page->mouseCapture.get() == &e) return;
+  if (page->mouseCapture) releaseMouse(*page, page->mouseCapture.get());
+  page->mouseCapture = Ref<Element>(&e);
+}
+
+void releaseMouse(Document& page, Element* e) {
+  Ref<Element> holder = page.mouseCapture;
+  if (!holder || (e && e != holder.get())) return;
+  page.mouseCapture = Ref<Element>();
+  dispatchEvent(*holder, u"losecapture");
+}
+
+void pointerClick(Element& pointed, std::int32_t clientX, std::int32_t clientY) {
+  Document* page = pointed.document();
+  Element* captured = page && page->mouseCapture && page->contains(page->mouseCapture.get()) ? page->mouseCapture.get() : nullptr;
+  Element& target = captured ? *captured : pointed;
   Ref<Element> keep(&target);
   Ref<Element> clickable(clickableAround(target));
   const bool control = clickable && clickable->info().has(kFormControl);

@@ -27,6 +27,11 @@ Element* clickableAround(Element& target);
 void activate(Element& e);
 void focusElement(Element& e);
 void blurElement(Element& e);
+// setCapture: the page's mouse events go to `e` until it releases them (a removed element no
+// longer takes them). releaseCapture(e): `e` gives the capture up and gets onlosecapture;
+// null releases whichever element holds it. Nothing when `e` does not hold it.
+void captureMouse(Element& e);
+void releaseMouse(Document& page, Element* e);
 // Submits `form` as pressing `submitter` does: onsubmit runs first and may cancel.
 void submitWithHandler(Element& form, const Element* submitter);
 // fireEvent(name, [event object]): runs the handler of the event named with "on" ("onclick"),

@@ -133,6 +133,14 @@ std::u16string classicAttributeName(const E& e, std::u16string name) {
   return name;
 }
 
+// In the classic modes the class and for attributes are known by their property names only
+// (className, htmlFor): "class" and "for" given to get/set/removeAttribute name expandos that
+// leave the real attribute alone.
+bool isClassicExpandoName(const E& e, std::u16string_view name) {
+  const Document* d = e.document();
+  return d && d->classicMode() && (memberNameEquals(name, "class") || memberNameEquals(name, "for"));
+}
+
 bool readInnerText(E& e, Variant& r) {
   r = renderedText(e);
   return true;
@@ -144,7 +152,103 @@ bool insertAdjacent(E& e, std::span<const Variant> a, Variant& r, Markup kind) {
   return done;
 }
 
+// "ms__id" and a number given to the element on first read, the same for its life.
+bool readUniqueId(E& e, Variant& r) {
+  static std::int32_t issued = 0;
+  if (e.uniqueNumber == 0) e.uniqueNumber = ++issued;
+  const std::string number = std::to_string(e.uniqueNumber);
+  r = u"ms__id" + std::u16string(number.begin(), number.end());
+  return true;
+}
+
+// contentEditable: "true" or "false" as the attribute says, else "inherit".
+bool readContentEditable(E& e, Variant& r) {
+  std::u16string value = asciiLower(e.attributeOr(u"contenteditable", u"inherit"));
+  r = value == u"true" || value == u"false" ? value : u"inherit";
+  return true;
+}
+
+// isContentEditable: the nearest element saying true or false decides; not editable without one.
+bool readIsContentEditable(E& e, Variant& r) {
+  for (Element* at = &e; at; at = at->parentElement()) {
+    std::u16string value = asciiLower(at->attributeOr(u"contenteditable"));
+    if (value == u"true" || (value.empty() && at->hasAttribute(u"contenteditable"))) {
+      r = true;
+      return true;
+    }
+    if (value == u"false") break;
+  }
+  r = false;
+  return true;
+}
+
+// mergeAttributes(source, preserveIdentity = true): the source element's attributes are copied
+// onto this one; its id and name too when preserveIdentity is false.
+bool mergeAttributes(E& e, std::span<const Variant> a, Variant&) {
+  Node* node = nodeArgument(argument(a, 0));
+  Element* source = node ? node->asElement() : nullptr;
+  if (!source) return false;
+  const Variant* preserve = argument(a, 1);
+  const bool keepIdentity = !preserve || preserve->isEmpty() || preserve->toLogical();
+  const std::vector<Attribute> copied = source->attributes();
+  for (const Attribute& attribute : copied) {
+    if (keepIdentity && (attribute.name == u"id" || attribute.name == u"name")) continue;
+    setAttributeFromPage(e, attribute.name, attribute.value);
+  }
+  return true;
+}
+
+// applyElement(wrapper, where = "outside"): the wrapper takes the element's place and holds it;
+// "inside", the wrapper goes into the element and takes its children. Gives the wrapper.
+bool applyElement(E& e, std::span<const Variant> a, Variant& r) {
+  Node* node = nodeArgument(argument(a, 0));
+  Element* wrapper = node ? node->asElement() : nullptr;
+  if (!wrapper || wrapper == &e || wrapper->contains(&e) || e.contains(wrapper)) return false;
+  Ref<Element> keep(wrapper);
+  const std::u16string where = a.size() > 1 ? argumentText(a, 1) : u"outside";
+  if (memberNameEquals(where, "inside")) {
+    while (Node* child = e.firstChild())
+      if (!insertNode(*wrapper, *child, nullptr)) return false;
+    if (!insertNode(e, *wrapper, nullptr)) return false;
+  } else if (memberNameEquals(where, "outside")) {
+    Node* parent = e.parent();
+    if (!parent || !insertNode(*parent, *wrapper, &e) || !insertNode(*wrapper, e, nullptr)) return false;
+  } else {
+    return false;
+  }
+  r = objectResult(wrapper);
+  return true;
+}
+
+// A method without arguments or result that does `Action` to the element.
+template <void (*Action)(Element&)>
+bool elementAction(E& e, std::span<const Variant>, Variant&) {
+  Action(e);
+  return true;
+}
+
+void releaseOwnCapture(Element& e) {
+  if (Document* page = e.document()) releaseMouse(*page, &e);
+}
+
 constexpr M kElementMembers[] = {
+    {"mergeAttributes", nullptr, nullptr, mergeAttributes},
+    {"setCapture", nullptr, nullptr, elementAction<captureMouse>},
+    {"releaseCapture", nullptr, nullptr, elementAction<releaseOwnCapture>},
+    {"applyElement", nullptr, nullptr, applyElement},
+    {"uniqueID", readUniqueId},
+    {"canHaveChildren", [](E& e, Variant& r) { r = !e.info().has(kVoid); return true; }},
+    {"tabIndex", readNumber<u"tabindex">, writeNumber<u"tabindex">},
+    {"hideFocus", readFlag<u"hidefocus">, writeFlag<u"hidefocus">},
+    {"contentEditable", readContentEditable,
+     [](E& e, const Variant& v) {
+       std::u16string value = asciiLower(v.toString());
+       if (value == u"inherit") e.removeAttribute(u"contenteditable");
+       else if (value == u"true" || value == u"false") e.setAttribute(u"contenteditable", value);
+       else return false;
+       return true;
+     }},
+    {"isContentEditable", readIsContentEditable},
     {"tagName", [](E& e, Variant& r) { r = e.tagName(); return true; }},
     {"nodeName", [](E& e, Variant& r) { r = e.tagName(); return true; }},
     {"id", readAttribute<u"id">, writeAttribute<u"id">},
@@ -187,8 +291,13 @@ constexpr M kElementMembers[] = {
     {"getAttribute", nullptr, nullptr,
      [](E& e, std::span<const Variant> a, Variant& r) {
        std::u16string name = argumentText(a, 0);
+       if (isClassicExpandoName(e, name)) {
+         const std::u16string* value = e.classicExpandos.attribute(name);
+         r = value ? Variant(*value) : Variant();
+         return true;
+       }
        if (const M* property = classicProperty(e, name); property && property->get) return property->get(e, r);
-       const std::u16string* value = e.attribute(name);
+       const std::u16string* value = e.attribute(classicAttributeName(e, name));
        r = value ? Variant(*value) : Variant();
        return true;
      }},
@@ -196,14 +305,20 @@ constexpr M kElementMembers[] = {
      [](E& e, std::span<const Variant> a, Variant&) {
        std::u16string name = argumentText(a, 0);
        if (name.empty()) return false;
-       if (const M* property = classicProperty(e, name); property && property->put && a.size() > 1)
-         return property->put(e, a[1]);
-       setAttributeFromPage(e, name, argumentText(a, 1));
+       if (isClassicExpandoName(e, name)) {
+         e.classicExpandos.set(name, argumentText(a, 1));
+       } else if (const M* property = classicProperty(e, name); property && property->put && a.size() > 1) {
+         return writeMemberValue(e, *property, a[1]);
+       } else {
+         setAttributeFromPage(e, classicAttributeName(e, name), argumentText(a, 1));
+       }
+       firePropertyChange(e, name);
        return true;
      }},
     {"removeAttribute", nullptr, nullptr,
      [](E& e, std::span<const Variant> a, Variant& r) {
-       r = e.removeAttribute(classicAttributeName(e, argumentText(a, 0)));
+       std::u16string name = argumentText(a, 0);
+       r = isClassicExpandoName(e, name) ? e.classicExpandos.remove(name) : e.removeAttribute(classicAttributeName(e, name));
        return true;
      }},
     {"hasAttribute", nullptr, nullptr,
@@ -223,21 +338,9 @@ constexpr M kElementMembers[] = {
        r = other != nullptr && e.contains(other);
        return true;
      }},
-    {"focus", nullptr, nullptr,
-     [](E& e, std::span<const Variant>, Variant&) {
-       focusElement(e);
-       return true;
-     }},
-    {"blur", nullptr, nullptr,
-     [](E& e, std::span<const Variant>, Variant&) {
-       blurElement(e);
-       return true;
-     }},
-    {"click", nullptr, nullptr,
-     [](E& e, std::span<const Variant>, Variant&) {
-       clickElement(e);
-       return true;
-     }},
+    {"focus", nullptr, nullptr, elementAction<focusElement>},
+    {"blur", nullptr, nullptr, elementAction<blurElement>},
+    {"click", nullptr, nullptr, elementAction<clickElement>},
     {"fireEvent", nullptr, nullptr,
      [](E& e, std::span<const Variant> a, Variant& r) {
        r = fireEventFromCall(e, a);
@@ -555,6 +658,10 @@ bool Element::getMember(std::u16string_view name, Variant& result) {
 }
 bool Element::putMember(std::u16string_view name, const Variant& value) {
   return tableFor(kind()).put(*this, name, value);
+}
+
+void memberWritten(Element& element, std::string_view name) {
+  firePropertyChange(element, std::u16string(name.begin(), name.end()));
 }
 bool Element::invoke(std::u16string_view name, std::span<const Variant> arguments, Variant& result) {
   return tableFor(kind()).invoke(*this, name, arguments, result);

@@ -1,5 +1,7 @@
 #include "standin/html/event_dispatch.h"
 
+#include <algorithm>
+
 #include "platform/text.h"
 #include "standin/html/script_engine.h"
 #include "standin/html/tag_table.h"
@@ -206,6 +208,7 @@ void EventObject::copyInputFields(const EventObject& model) {
   shiftKey = model.shiftKey;
   ctrlKey = model.ctrlKey;
   altKey = model.altKey;
+  propertyName = model.propertyName;
 }
 
 bool EventObject::cancelled() const {
@@ -262,6 +265,7 @@ constexpr Member<V> kEventMembers[] = {
     flagMember<&EventObject::shiftKey>("shiftKey"),
     flagMember<&EventObject::ctrlKey>("ctrlKey"),
     flagMember<&EventObject::altKey>("altKey"),
+    {"propertyName", [](V& e, Variant& r) { r = e.propertyName; return true; }},
     {"preventDefault", nullptr, nullptr,
      [](V& e, std::span<const Variant>, Variant&) { e.returnValue = false; return true; }},
     {"stopPropagation", nullptr, nullptr,
@@ -355,6 +359,20 @@ bool dispatchEvent(Node& target, std::u16string_view type, const EventObject* mo
     if (event->cancelBubble) break;
   }
   return !returnedFalse && !event->cancelled();
+}
+
+void firePropertyChange(Element& element, std::u16string_view name) {
+  static std::vector<const Element*> running;
+  if (name.size() > 2 && memberNameEquals(name.substr(0, 2), "on")) return;
+  if (std::find(running.begin(), running.end(), &element) != running.end()) return;
+  const EventHandlers::Entry* attached = element.handlersIfAny() ? element.handlersIfAny()->find(u"onpropertychange") : nullptr;
+  if (!isFunction(handlerValue(element, u"onpropertychange")) && (!attached || attached->attached.empty())) return;
+  Ref<EventObject> model = EventObject::create(u"propertychange", &element);
+  model->propertyName = std::u16string(name);
+  Ref<Element> keep(&element);
+  running.push_back(&element);
+  dispatchEvent(element, u"propertychange", model.get());
+  running.erase(std::find(running.begin(), running.end(), &element));
 }
 
 bool dispatchWindowEvent(Document& document, std::u16string_view type) {

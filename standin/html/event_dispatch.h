@@ -53,6 +53,7 @@ class EventObject final : public TableDispatch<EventObject> {
   std::int32_t offsetX = 0, offsetY = 0;
   Ref<Element> fromElement, toElement;  // mouseover/mouseout: the element left and entered
   bool shiftKey = false, ctrlKey = false, altKey = false;
+  std::u16string propertyName;  // propertychange: the property or attribute that changed
 
   // Takes the fields a caller describes (fireEvent's event object, the user's input).
   void copyInputFields(const EventObject& model);
@@ -71,6 +72,10 @@ class EventObject final : public TableDispatch<EventObject> {
 // and modifier keys. True unless a handler cancelled the event (returned false or set
 // returnValue to false).
 bool dispatchEvent(Node& target, std::u16string_view type, const EventObject* model = nullptr);
+// onpropertychange of `element` after a script or the driver changed its property or attribute
+// `name` (handler properties excepted). Not fired again for an element whose propertychange
+// handler is running: a handler that writes a property of its element would otherwise recurse.
+void firePropertyChange(Element& element, std::u16string_view name);
 // The window's handler (onload, ...), with the window as this.
 bool dispatchWindowEvent(Document& document, std::u16string_view type);
 
@@ -139,6 +144,9 @@ constexpr Member<Self> kHandlerMembers[] = {
     TRENMOOR_HANDLER("onerror"),       TRENMOOR_HANDLER("onscroll"),      TRENMOOR_HANDLER("onpaste"),
     TRENMOOR_HANDLER("onreadystatechange"), TRENMOOR_HANDLER("onmouseenter"), TRENMOOR_HANDLER("onmouseleave"),
     TRENMOOR_HANDLER("onfocusin"),     TRENMOOR_HANDLER("onfocusout"),    TRENMOOR_HANDLER("onabort"),
+    TRENMOOR_HANDLER("onpropertychange"), TRENMOOR_HANDLER("oncopy"),     TRENMOOR_HANDLER("oncut"),
+    TRENMOOR_HANDLER("onmousewheel"),  TRENMOOR_HANDLER("onactivate"),    TRENMOOR_HANDLER("ondeactivate"),
+    TRENMOOR_HANDLER("onlosecapture"),
 };
 // Handler properties of the window.
 template <typename Self>

@@ -154,7 +154,22 @@ bool boundingClientRect(E& e, std::span<const Variant>, Variant& r) {
   return true;
 }
 
+// scrollIntoView(alignTop = true): scrolls the element's page so that the element's top meets the
+// viewport's top (its bottom the viewport's bottom when alignTop is false). Elements that are not
+// displayed or stay in place (fixed) scroll nothing.
+bool scrollIntoView(E& e, std::span<const Variant> a, Variant&) {
+  auto box = boxOf(e);
+  if (!box || box->inFixedLayer) return true;
+  PageLayout& layout = e.document()->layout();
+  const Variant* alignTop = argument(a, 0);
+  const bool top = !alignTop || alignTop->isEmpty() || alignTop->toLogical();
+  const std::int32_t y = top ? box->border.top : box->border.top + box->border.height - layout.viewport().height;
+  layout.scrollTo(layout.scrollLeft(), y);
+  return true;
+}
+
 constexpr Member<E> kGeometryMembers[] = {
+    {"scrollIntoView", nullptr, nullptr, scrollIntoView},
     {"offsetLeft", readOffset<&PageRect::left, &ElementBox::borderLeft>},
     {"offsetTop", readOffset<&PageRect::top, &ElementBox::borderTop>},
     {"offsetWidth", readOffsetSize<&PageRect::width>},

@@ -23,6 +23,19 @@ struct Member {
   bool (*call)(Self& self, std::span<const Variant> arguments, Variant& result) = nullptr;
 };
 
+// Told after a property of `self` was written through its class's table (scripts and dispatch
+// alike). Nothing by default; a class that reports its changes overloads it for itself.
+template <typename Self>
+void memberWritten(Self&, std::string_view) {}
+
+// Writes a property through its member; on success the class is told (memberWritten).
+template <typename Self>
+bool writeMemberValue(Self& self, const Member<Self>& member, const Variant& value) {
+  if (!member.put || !member.put(self, value)) return false;
+  memberWritten(self, member.name);
+  return true;
+}
+
 // Index of member names: a hash of the ASCII-lower-cased name picks a slot, memberNameEquals
 // confirms it. Built once per table; lookups allocate nothing.
 class MemberIndex {
@@ -58,7 +71,7 @@ class MemberTable {
   }
   bool put(Self& self, std::u16string_view name, const Variant& value) const {
     const Member<Self>* m = find(name);
-    return m && m->put && m->put(self, value);
+    return m && writeMemberValue(self, *m, value);
   }
   // A property without a method part may be invoked without arguments (reads it).
   bool invoke(Self& self, std::u16string_view name, std::span<const Variant> arguments,

@@ -525,7 +525,7 @@ duk_ret_t writeMember(duk_context* ctx) {
   Self* self = selfOf<Self>(ctx, table, hold);
   if (!self) return 0;
   Variant value = variantAt(stateOf(ctx), 0);
-  currentMember<Self>(ctx, table).put(*self, value);
+  writeMemberValue(*self, currentMember<Self>(ctx, table), value);
   checkAfterNativeCall(ctx, stateOf(ctx));
   return 0;
 }

@@ -9,6 +9,8 @@
 #include "standin/html/script_engine.h"
 #include "standin/html/member_arguments.h"
 #include "standin/html/navigator_object.h"
+#include "standin/html/page_layout.h"
+#include "standin/html/screen_object.h"
 #include "standin/html/script_clock.h"
 #include "standin/html/url_address.h"
 
@@ -144,7 +146,25 @@ bool stopTimer(W& w, std::span<const Variant> a, Variant&) {
   return true;
 }
 
+// The place on the screen of the document window that shows the window's page (the top page's
+// for a frame, as the classic engine reports one place for all frames of a page).
+PageRect documentWindowArea(W& w) {
+  Document* d = w.visibleDocument();
+  if (!d) return {};
+  while (Document* parent = d->parentDocument()) d = parent;
+  return d->layout().screenArea();
+}
+
 constexpr Member<W> kWindowMembers[] = {
+    {"screen", [](W& w, Variant& r) { r = ScreenObject::create(w.visibleDocument()).dispatch(); return true; }},
+    {"screenLeft", [](W& w, Variant& r) { r = documentWindowArea(w).left; return true; }},
+    {"screenTop", [](W& w, Variant& r) { r = documentWindowArea(w).top; return true; }},
+    {"length",
+     [](W& w, Variant& r) {
+       Document* d = w.visibleDocument();
+       r = d ? static_cast<std::int32_t>(Collection::create(Ref<Node>(d), CollectionFilter::Frames)->length()) : 0;
+       return true;
+     }},
     {"document", [](W& w, Variant& r) { r = objectResult(w.visibleDocument()); return true; }},
     {"frames",
      [](W& w, Variant& r) {

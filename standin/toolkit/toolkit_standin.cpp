@@ -130,8 +130,8 @@ ComObject pageElement(ui::ApplicationWindow* window, const std::string& box, con
 }
 }  // namespace
 
-// As a person types: the element takes the focus, its value changes (propertychange, input),
-// and the change is reported as the person moves on.
+// As a person types: the element takes the focus, its value changes (the write itself fires
+// propertychange; input follows), and the change is reported as the person moves on.
 bool Toolkit::typeIntoPage(const std::string& browserBox, const std::string& elementId, const std::string& utf8Text) {
   return enterValue(pageElement(mainWindow_, browserBox, elementId), utf8ToAnsi(utf8Text));
 }
@@ -162,7 +162,7 @@ bool enterValue(const ComObject& element, const Text& value) {
   if (element.empty()) return false;
   element.call("focus");
   if (!element.putText("value", value)) return false;
-  for (const char* event : {"onpropertychange", "oninput", "onchange"})
+  for (const char* event : {"oninput", "onchange"})
     element.call("fireEvent", {ComObject::textArgument(event)});
   return true;
 }

@@ -62,6 +62,20 @@ TEST_F(WindowsTest, DocumentWindowAnswersTheDocumentRequestUnlessHung) {
   EXPECT_TRUE(desktop_.children(box_).empty());
 }
 
+TEST_F(WindowsTest, PageScriptsSeeTheDesktopScreenAndTheDocumentWindowsPlace) {
+  desktop_.setScreenSize(1600, 900);
+  serve("a.test", {{"/", SiteResponse::page("<iframe src=/f></iframe><script>document.title = [screen.width, screen.height, "
+                                            "screen.availWidth, screen.colorDepth, screenLeft, screenTop].join();</script>")},
+                   {"/f", SiteResponse::page("<p>f</p>")}});
+  browser_->navigate("http://a.test/");
+  settle();
+  ComObject window = document().getObject("parentWindow");
+  EXPECT_EQ(document().getText("title"), "1600,900,1600,32,10,20");
+  window.call("execScript", {ComObject::textArgument("document.title = frames[0].screenLeft + ',' + frames[0].screenTop")});
+  EXPECT_EQ(document().getText("title"), "10,20");
+  EXPECT_EQ(window.getText("length"), "1");
+}
+
 TEST_F(WindowsTest, BlankAndUnknownTargetsOpenPopupWindows) {
   serve("a.test", {{"/", SiteResponse::page("<a id=blank href=/next target=_blank>n</a>"
                                             "<a id=named href=/side target=side>s</a>"

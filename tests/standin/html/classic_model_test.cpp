@@ -9,6 +9,7 @@
 #include "platform/text.h"
 #include "standin/desktop/desktop.h"
 #include "standin/html/document_host.h"
+#include "standin/html/element_activation.h"
 
 namespace trenmoor::html {
 namespace {
@@ -238,6 +239,108 @@ TEST_F(ClassicModelTest, AttributesMapToPropertiesInClassicModes) {
     auto d = page(start + std::string(kChecks) + body + checks);
     EXPECT_EQ(failures(*d), "");
   }
+}
+
+TEST_F(ClassicModelTest, ClassAndForAreExpandosToGetAttributeInClassicModesOnly) {
+  const std::string checks = R"P(<script>
+    var classic = document.documentMode < 8;
+    var div = document.getElementById('div'), label = document.getElementById('label');
+    check('class read', div.getAttribute('class'), classic ? null : 'k');
+    check('for read', label.getAttribute('for'), classic ? null : 'box');
+    div.setAttribute('class', 'x');
+    check('class written', div.className, classic ? 'k' : 'x');
+    check('class read back', div.getAttribute('class'), 'x');
+    label.setAttribute('for', 'other');
+    check('for written', label.htmlFor, classic ? 'box' : 'other');
+    div.removeAttribute('class');
+    check('class removed', div.getAttribute('class') + ':' + div.className, classic ? 'null:k' : 'null:');
+    var plain = document.createElement('span');
+    plain.setAttribute('htmlFor', 'a');
+    check('htmlFor of a non-label', plain.getAttribute('for'), null);
+    check('htmlFor read back', plain.getAttribute('htmlFor'), 'a');
+  </script>)P";
+  const std::string body = R"P(<label id=label for=box>l</label><div id=div class=k>d</div>)P";
+  for (const char* start : {"", "<!DOCTYPE html>", R"(<!DOCTYPE html><meta http-equiv="X-UA-Compatible" content="IE=8">)"}) {
+    SCOPED_TRACE(start);
+    auto d = page(start + std::string(kChecks) + body + checks);
+    EXPECT_EQ(failures(*d), "");
+  }
+}
+
+TEST_F(ClassicModelTest, PropertyChangeFollowsWritesOfScriptsAndDriverButNotTheParser) {
+  auto d = page(std::string(kChecks) + R"P(<body><input id=field value=parsed onpropertychange="changes.push(event.propertyName + '=' + event.srcElement.getAttribute(event.propertyName))"><script>
+    var changes = [];
+    var field = document.getElementById('field');
+    field.value = 'typed';
+    field.setAttribute('title', 't');
+    field.className = 'c';
+    field.onclick = function () {};
+    check('writes of the page', changes.join(), 'value=typed,title=t,className=c');
+    changes = [];
+    field.onpropertychange = function () { changes.push(event.propertyName); field.title = 'again'; };
+    field.title = 'first';
+    check('a handler writing its own element does not recurse', changes.join(), 'title');
+    changes = [];
+  </script>)P");
+  EXPECT_EQ(failures(*d), "");
+  ComObject field = ComObject(DispatchRef(d.get())).callObject("getElementById", {ComObject::textArgument("field")});
+  EXPECT_TRUE(field.putText("value", "driven"));
+  EXPECT_EQ(failures(*d, "check('a write of the driver', changes.join(), 'value')"), "");
+}
+
+TEST_F(ClassicModelTest, WindowReportsScreenPlaceAndFrameCount) {
+  auto d = page(std::string(kChecks) + R"P(<body><iframe name=a></iframe><iframe></iframe><script>
+    check('frame count', window.length, 2);
+    check('screen', [screen.width, screen.height, screen.availWidth, screen.availHeight, screen.colorDepth].join(), '1280,800,1280,800,32');
+    check('place', typeof window.screenLeft + typeof window.screenTop, 'numbernumber');
+  </script>)P");
+  EXPECT_EQ(failures(*d), "");
+}
+
+TEST_F(ClassicModelTest, ElementsOfferTheClassicEngineExtras) {
+  auto d = page(std::string(kChecks) + R"P(<body><div id=div tabindex=3 contenteditable=true><b id=b>b</b></div><p id=p contenteditable=false><i id=i>i</i></p><br id=br><script>
+    var div = document.getElementById('div'), br = document.getElementById('br');
+    check('uniqueID stays', div.uniqueID === div.uniqueID && /^ms__id\d+$/.test(div.uniqueID), true);
+    check('uniqueID differs', div.uniqueID !== br.uniqueID, true);
+    check('canHaveChildren', [div.canHaveChildren, br.canHaveChildren].join(), 'true,false');
+    check('tabIndex', [div.tabIndex, br.tabIndex].join(), '3,0');
+    check('contentEditable', [div.contentEditable, document.getElementById('p').contentEditable, br.contentEditable].join(), 'true,false,inherit');
+    check('isContentEditable', [document.getElementById('b').isContentEditable, document.getElementById('i').isContentEditable, br.isContentEditable].join(), 'true,false,false');
+    br.contentEditable = 'true';
+    check('contentEditable written', br.getAttribute('contenteditable'), 'true');
+    var copy = document.createElement('span');
+    copy.mergeAttributes(div);
+    check('merged keeping identity', [copy.id, copy.getAttribute('tabindex')].join(), ',3');
+    copy.mergeAttributes(div, false);
+    check('merged with identity', copy.id, 'div');
+    var outer = document.createElement('em');
+    br.applyElement(outer);
+    check('applied outside', br.parentNode === outer && outer.parentNode === document.body, true);
+    var inner = document.createElement('u');
+    div.applyElement(inner, 'inside');
+    check('applied inside', [div.childNodes.length, div.firstChild === inner, inner.firstChild.id].join(), '1,true,b');
+    check('into itself', div.applyElement(div), null);
+  </script>)P");
+  EXPECT_EQ(failures(*d), "");
+}
+
+TEST_F(ClassicModelTest, MouseCaptureTakesThePersonsClicksUntilReleased) {
+  auto d = page(std::string(kChecks) + R"P(<body><div id=drag>d</div><p id=other>o</p><script>
+    var log = [];
+    var drag = document.getElementById('drag'), other = document.getElementById('other');
+    drag.onmousedown = function () { log.push('down:' + event.srcElement.id); };
+    drag.onclick = function () { log.push('click'); };
+    drag.onlosecapture = function () { log.push('lost'); };
+    other.onclick = function () { log.push('other'); };
+    drag.setCapture();
+  </script>)P");
+  ASSERT_EQ(failures(*d), "");
+  Element* other = d->elementById(u"other");
+  ASSERT_NE(other, nullptr);
+  pointerClick(*other);
+  EXPECT_EQ(failures(*d, "check('captured', log.join(), 'down:drag,click'); log = []; document.releaseCapture();"), "");
+  pointerClick(*other);
+  EXPECT_EQ(failures(*d, "check('released', log.join(), 'lost,other')"), "");
 }
 
 TEST_F(ClassicModelTest, DocumentModeFollowsDoctypeAndCompatibilityMeta) {

@@ -117,6 +117,12 @@ TEST(Layout, HitTestFollowsTreeChangesAndScrolling) {
   root.put("scrollLeft", Variant(-5));
   EXPECT_EQ(root.getNumber("scrollLeft"), 0);
   EXPECT_EQ(doc.getObject("body").getNumber("scrollTop"), 2100 - 300);  // the page scrolls as one
+
+  ComObject tall = byId(doc, "tall");
+  tall.call("scrollIntoView");
+  EXPECT_EQ(root.getNumber("scrollTop"), 100);
+  tall.call("scrollIntoView", {Variant(false)});
+  EXPECT_EQ(root.getNumber("scrollTop"), 100 + tall.getNumber("offsetHeight") - 300);
 }
 
 TEST(Layout, ViewportFollowsTheHostAndLayoutIsLazy) {
