@@ -15,23 +15,6 @@ namespace {
 
 constexpr std::int32_t kMaxCellSpan = 1000;
 
-void appendAttributeValue(std::u16string& out, std::u16string_view value) {
-  for (char16_t c : value) {
-    if (c == u'&') out += u"&amp;";
-    else if (c == u'"') out += u"&quot;";
-    else if (c == u'<') out += u"&lt;";
-    else out += c;
-  }
-}
-
-void appendAttribute(std::u16string& out, std::u16string_view name, std::u16string_view value) {
-  out += u' ';
-  out += name;
-  out += u"=\"";
-  appendAttributeValue(out, value);
-  out += u'"';
-}
-
 bool setsWidth(const Element& e) {
   const std::u16string* style = e.attribute(u"style");
   if (!style) return false;
@@ -86,15 +69,15 @@ class MarkupBuilder {
       if ((a.name == u"colspan" || a.name == u"rowspan") && (e.kind() == TagKind::Td || e.kind() == TagKind::Th)) {
         // Spans as browsers bound them: the engine makes a grid cell for every column spanned.
         const std::int32_t span = std::clamp(leadingNumber(a.value), 1, kMaxCellSpan);
-        appendAttribute(out_, a.name, utf8ToWide(std::to_string(span)));
+        appendAttributeMarkup(out_, a.name, utf8ToWide(std::to_string(span)));
         continue;
       }
-      appendAttribute(out_, a.name, a.value);
+      appendAttributeMarkup(out_, a.name, a.value);
     }
-    appendAttribute(out_, utf8ToWide(kLayoutNumberAttribute), utf8ToWide(std::to_string(number)));
+    appendAttributeMarkup(out_, utf8ToWide(kLayoutNumberAttribute), utf8ToWide(std::to_string(number)));
     if (e.kind() == TagKind::Img)
-      appendAttribute(out_, u"src", utf8ToWide(std::string(kLayoutPictureScheme) + std::to_string(number)));
-    if (!hints.empty()) appendAttribute(out_, u"style", hints + e.attributeOr(u"style"));
+      appendAttributeMarkup(out_, u"src", utf8ToWide(std::string(kLayoutPictureScheme) + std::to_string(number)));
+    if (!hints.empty()) appendAttributeMarkup(out_, u"style", hints + e.attributeOr(u"style"));
     out_ += u'>';
     if (e.kind() == TagKind::Head) appendScriptSheets();
   }

@@ -31,13 +31,7 @@ void appendEscaped(std::u16string& out, std::u16string_view text, bool attribute
 void openTag(std::u16string& out, const Element& e) {
   out.push_back(u'<');
   out += e.tagName();
-  for (const auto& a : e.attributes()) {
-    out.push_back(u' ');
-    out += a.name;
-    out += u"=\"";
-    appendEscaped(out, a.value, true);
-    out.push_back(u'"');
-  }
+  for (const auto& a : e.attributes()) appendAttributeMarkup(out, a.name, a.value);
   out.push_back(u'>');
 }
 
@@ -122,6 +116,14 @@ std::u16string endTag(const Element& e) {
   std::u16string out;
   closeTag(out, e);
   return out;
+}
+
+void appendAttributeMarkup(std::u16string& out, std::u16string_view name, std::u16string_view value) {
+  out.push_back(u' ');
+  out += name;
+  out += u"=\"";
+  appendEscaped(out, value, true);
+  out.push_back(u'"');
 }
 
 std::u16string escapedText(std::u16string_view text) {

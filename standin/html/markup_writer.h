@@ -30,6 +30,8 @@ std::u16string collapsedText(std::u16string_view text);
 std::u16string startTag(const Element& e);
 std::u16string endTag(const Element& e);
 std::u16string escapedText(std::u16string_view text);
+// Appends ` name="value"`, the value escaped for double quotes.
+void appendAttributeMarkup(std::u16string& out, std::u16string_view name, std::u16string_view value);
 
 // The rendered text of a scope, built node by node in document order, optionally keeping for
 // each character the place it comes from, so that text ranges can map the text back onto the
