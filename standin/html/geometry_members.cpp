@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/text.h"
 #include "standin/html/member_arguments.h"
 #include "standin/html/page_layout.h"
 
@@ -22,10 +23,10 @@ bool scrollsPage(const Element& e) {
   return page && (&e == page->documentElement() || &e == page->body());
 }
 
+// A number written by a page as whole pixels: truncated and saturated; NaN counts as 0.
 std::int32_t toPixels(const Variant& value) {
-  const double n = std::trunc(value.toNumber());
-  if (!(n == n)) return 0;
-  return static_cast<std::int32_t>(std::clamp(n, -2147483648.0, 2147483647.0));
+  const double n = value.toNumber();
+  return std::isnan(n) ? 0 : truncatedInteger(n);
 }
 
 // Offset against the offset parent's padding edge; page coordinates against body or none.
