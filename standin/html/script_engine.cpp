@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "duktape.h"
+#include "standin/html/duktape_heap_reuse.h"
 #include "standin/desktop/desktop.h"
 #include "standin/html/collection.h"
 #include "standin/html/conditional_compilation.h"
@@ -46,6 +47,9 @@ struct ScriptEngine::State {
   duk_context* ctx = nullptr;
   Document* document = nullptr;
   std::shared_ptr<DocumentContext> context;
+  // Which of the pages the heap served is the current one: values handed to our side belong to
+  // the page they came from.
+  std::uint64_t page = 0;
   std::uint64_t nextReference = 1;
   int depth = 0;
   bool alive = true;
@@ -63,6 +67,8 @@ struct ScriptEngine::State {
   std::exception_ptr programEnd;
   // Every binding the heap's objects hold, so that leaving the page can cut them all at once.
   Binding* bindings = nullptr;
+  // What every page of the heap shares, as it was before the first page.
+  duk::SharedRecord* shared = nullptr;
 };
 
 namespace {
@@ -352,9 +358,10 @@ class Entry {
 // alive in the engine's stash while it lives.
 class ScriptObject final : public Dispatch {
  public:
-  ScriptObject(const std::shared_ptr<State>& state, std::uint64_t id) : state_(state), key_(pointerKey('r', reinterpret_cast<const void*>(id))) {}
+  ScriptObject(const std::shared_ptr<State>& state, std::uint64_t id)
+      : state_(state), page_(state ? state->page : 0), key_(pointerKey('r', reinterpret_cast<const void*>(id))) {}
   ~ScriptObject() override {
-    auto state = state_.lock();
+    auto state = this->state();
     if (!state || !state->alive) return;
     duk_context* ctx = state->ctx;
     pushStashObject(ctx, "refs");
@@ -362,9 +369,13 @@ class ScriptObject final : public Dispatch {
     duk_pop(ctx);
   }
 
-  std::shared_ptr<State> state() const { return state_.lock(); }
-  bool belongsTo(const State& s) const {
+  // The engine of the page the value came from, while it serves that page.
+  std::shared_ptr<State> state() const {
     auto state = state_.lock();
+    return state && state->page == page_ ? state : nullptr;
+  }
+  bool belongsTo(const State& s) const {
+    auto state = this->state();
     return state.get() == &s;
   }
   void push(State& s) const {
@@ -374,7 +385,7 @@ class ScriptObject final : public Dispatch {
   }
 
   bool call(Dispatch* self, std::span<const Variant> arguments, Variant& result, std::u16string_view source) {
-    auto state = state_.lock();
+    auto state = this->state();
     if (!state || !runs(*state)) return false;
     State& s = *state;
     Entry entry(s);
@@ -403,7 +414,7 @@ class ScriptObject final : public Dispatch {
   bool putMember(std::u16string_view name, const Variant& value) override { return property(name, &value, nullptr); }
   bool invoke(std::u16string_view name, std::span<const Variant> arguments, Variant& result) override {
     if (name.empty()) return call(nullptr, arguments, result, u"a function called by the host");
-    auto state = state_.lock();
+    auto state = this->state();
     if (!state || !runs(*state)) return false;
     Variant method;
     if (!getMember(name, method)) return false;
@@ -427,7 +438,7 @@ class ScriptObject final : public Dispatch {
     return 1;
   }
   bool property(std::u16string_view name, const Variant* value, Variant* result) {
-    auto state = state_.lock();
+    auto state = this->state();
     if (!state || !runs(*state)) return false;
     State& s = *state;
     Entry entry(s);
@@ -457,6 +468,7 @@ class ScriptObject final : public Dispatch {
   }
 
   std::weak_ptr<State> state_;
+  std::uint64_t page_;
   std::string key_;
 };
 
@@ -1076,19 +1088,16 @@ std::shared_ptr<State> sharedState(State& s) {
   return holder ? holder->lock() : nullptr;
 }
 
-// --- the heap's lifetime: made ahead of need, cut loose when the page is left ----------------------
+// --- the heap's lifetime: made ahead of need, renewed for page after page ----------------------
 
-// The global object is the page's window: its members sit on its prototype, so a top-level
-// declaration (function alert(){}) replaces one for the page's scripts. Its binding reaches the
-// page once the heap is given to one.
-void prepareGlobalObject(State& s) {
+constexpr const char* kPristineGlobalKey = DUK_HIDDEN_SYMBOL("global");
+
+// The global object every page's global starts as a copy of: the built-ins, the window's members
+// on its prototype (so a top-level declaration such as function alert(){} replaces one for the
+// page's scripts) and the constructors of the host. Kept in the stash, never a page's own.
+void preparePristineGlobal(State& s) {
   duk_context* ctx = s.ctx;
   duk_push_global_object(ctx);
-  auto* binding = listBinding(s, new Binding);
-  binding->kind = BindingKind::Window;
-  binding->table = &WindowObject::members();
-  duk_push_pointer(ctx, binding);
-  duk_put_prop_string(ctx, -2, kBindingKey);
   pushPrototype(s, WindowObject::members());
   duk_set_prototype(ctx, -2);
   duk_push_c_function(ctx, hostCall<constructRequest>, 0);
@@ -1102,19 +1111,107 @@ void prepareGlobalObject(State& s) {
   // The engine's own object (finalizers, collection, ...) is not the page's: without it no code
   // of a page can run when its heap is freed.
   duk_del_prop_string(ctx, -1, "Duktape");
+  duk_push_heap_stash(ctx);
+  duk_dup(ctx, -2);
+  duk_put_prop_string(ctx, -2, kPristineGlobalKey);
+  duk_pop_2(ctx);
+}
+
+// Visits every member table a wrapper can have.
+void forEachMemberTable(auto&& visit) {
+  visit(WindowObject::members());
+  visit(documentMembers());
+  visit(characterNodeMembers());
+  visit(fragmentNodeMembers());
+  for (int kind = 0; kind <= static_cast<int>(TagKind::Object); ++kind) visit(elementMembers(static_cast<TagKind>(kind)));
+  visit(LocationObject::members());
+  visit(Collection::members());
+  visit(StyleObject::members());
+  visit(XmlHttpRequest::members());
+  visit(EventObject::members());
+  visit(StyleSheet::members());
+  visit(NavigatorObject::members());
+  visit(CurrentStyle::members());
+}
+
+// The prototypes of every member table, made before the first page so that they are among what
+// every page shares.
+void prepareAllPrototypes(State& s) {
+  forEachMemberTable([&](const auto& table) {
+    pushPrototype(s, table);
+    duk_pop(s.ctx);
+  });
+  for (ProxyKind kind : {ProxyKind::Named, ProxyKind::Generic}) {
+    pushProxyHandler(s.ctx, kind);
+    duk_pop(s.ctx);
+  }
+}
+
+// Records what every page shares: the built-ins and, from the stash, the pristine global and
+// the prototypes (the objects themselves, so that one made later shows as a change).
+void recordShared(State& s) {
+  duk_context* ctx = s.ctx;
+  duk_push_object(ctx);
+  duk_push_heap_stash(ctx);
+  for (const char* name : {kPristineGlobalKey, "prototypes", "namedHandler", "genericHandler"}) {
+    duk_get_prop_string(ctx, -1, name);
+    duk_put_prop_string(ctx, -3, name);
+  }
+  duk_pop(ctx);
+  s.shared = duk::recordShared(ctx, -1);
   duk_pop(ctx);
 }
 
-// A heap with its built-in objects, the window's members and the document's prototype, and
-// nothing of any page.
+// Gives the heap a global object of its own for the next page, a copy of the pristine one, whose
+// binding reaches that page once the heap is given to it.
+void installFreshGlobal(State& s) {
+  duk_context* ctx = s.ctx;
+  duk_push_heap_stash(ctx);
+  duk_get_prop_string(ctx, -1, kPristineGlobalKey);
+  duk::pushCopy(ctx, -1);
+  auto* binding = listBinding(s, new Binding);
+  binding->kind = BindingKind::Window;
+  binding->table = &WindowObject::members();
+  duk_push_pointer(ctx, binding);
+  duk_put_prop_string(ctx, -2, kBindingKey);
+  duk_set_global_object(ctx);
+  duk_pop_2(ctx);
+}
+
+// A heap with its built-in objects, the window's members and every prototype, and nothing of any
+// page. The engine keeps a weak pointer to its own state in the stash, for ScriptObjects it makes.
 ScriptHeapPool::Heap makeHeap() {
   auto state = std::make_shared<State>();
   state->ctx = duk_create_heap(heapAllocate, heapReallocate, heapFree, state.get(), fatal);
   if (!state->ctx) return nullptr;
-  prepareGlobalObject(*state);
-  pushPrototype(*state, documentMembers());
+  duk_push_heap_stash(state->ctx);
+  duk_push_pointer(state->ctx, new std::weak_ptr<State>(state));
+  duk_put_prop_string(state->ctx, -2, DUK_HIDDEN_SYMBOL("self"));
   duk_pop(state->ctx);
+  preparePristineGlobal(*state);
+  prepareAllPrototypes(*state);
+  recordShared(*state);
+  installFreshGlobal(*state);
   return state;
+}
+
+// Readies a heap whose page was left (its bindings cut) for the next page, unless the page
+// stopped it for good, is still inside it, or changed anything every page shares. The page's own
+// objects become unreachable with its global object and the maps of its values and wrappers.
+bool renewHeap(State& s) {
+  if (s.stop != PageStop::None || s.programEnd || s.depth != 0 || !s.ctx) return false;
+  if (!duk::sharedUnchanged(s.ctx, s.shared)) return false;
+  duk_context* ctx = s.ctx;
+  duk_push_heap_stash(ctx);
+  duk_del_prop_string(ctx, -1, "refs");
+  duk_del_prop_string(ctx, -1, "wrappers");
+  duk_pop(ctx);
+  installFreshGlobal(s);
+  s.alive = true;
+  s.refusedForMemory = false;
+  s.refusedForTime = false;
+  s.namedGlobalsStamp = ~std::uint64_t{0};
+  return true;
 }
 
 // Frees a heap whose bindings were cut: its finalizers delete their bindings and reach nothing else.
@@ -1127,6 +1224,8 @@ void freeHeap(ScriptHeapPool::Heap state) {
   duk_destroy_heap(s.ctx);
   s.ctx = nullptr;
   while (s.bindings) deleteBinding(s, s.bindings);  // the global object's
+  duk::freeRecord(s.shared);
+  s.shared = nullptr;
   delete self;
 }
 
@@ -1135,9 +1234,8 @@ void freeHeap(ScriptHeapPool::Heap state) {
 // reads go (they are made first, so they go after).
 ScriptHeapPool& heapPool() {
   static ScriptHeapPool* pool = [] {
-    WindowObject::members();
-    documentMembers();
-    auto* made = new ScriptHeapPool(makeHeap, freeHeap);
+    forEachMemberTable([](const auto&) {});
+    auto* made = new ScriptHeapPool(makeHeap, renewHeap, freeHeap);
     std::atexit([] { heapPool().stop(); });
     return made;
   }();
@@ -1145,7 +1243,7 @@ ScriptHeapPool& heapPool() {
 }
 
 // Lets go of every object of ours that the heap's wrappers hold: the page's objects go now,
-// whenever the heap itself is freed.
+// whenever the heap itself is renewed or freed.
 void cutBindings(State& s) {
   std::vector<DispatchRef> released;
   std::vector<std::shared_ptr<DocumentContext>> contexts;
@@ -1158,18 +1256,12 @@ void cutBindings(State& s) {
   s.document = nullptr;
 }
 
-// The heap's global object reaches the page from now on. The engine keeps a weak pointer to its
-// own state in the stash, for ScriptObjects it makes.
-void bindToPage(const std::shared_ptr<State>& state) {
-  State& s = *state;
-  duk_context* ctx = s.ctx;
-  duk_push_heap_stash(ctx);
-  duk_push_pointer(ctx, new std::weak_ptr<State>(state));
-  duk_put_prop_string(ctx, -2, DUK_HIDDEN_SYMBOL("self"));
-  duk_pop(ctx);
-  duk_push_global_object(ctx);
-  if (Binding* global = bindingAt(ctx, -1)) global->weak = s.context;
-  duk_pop(ctx);
+// The heap's global object reaches the page from now on.
+void bindToPage(State& s) {
+  ++s.page;
+  duk_push_global_object(s.ctx);
+  if (Binding* global = bindingAt(s.ctx, -1)) global->weak = s.context;
+  duk_pop(s.ctx);
 }
 
 }  // namespace
@@ -1184,7 +1276,7 @@ ScriptEngine::ScriptEngine(Document& document) {
   }
   state_->document = &document;
   state_->context = document.context();
-  if (state_->ctx) bindToPage(state_);
+  if (state_->ctx) bindToPage(*state_);
 }
 
 ScriptEngine::~ScriptEngine() {

@@ -4,7 +4,8 @@
 
 namespace trenmoor::html {
 
-ScriptHeapPool::ScriptHeapPool(MakeHeap make, FreeHeap free) : make_(make), free_(free) {
+ScriptHeapPool::ScriptHeapPool(MakeHeap make, RenewHeap renew, FreeHeap free)
+    : make_(make), renew_(renew), free_(free) {
   helper_ = std::thread([this] { work(); });
 }
 
@@ -26,8 +27,11 @@ void ScriptHeapPool::stop() {
 ScriptHeapPool::Heap ScriptHeapPool::take() {
   Heap heap;
   {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     makingFailed_ = false;
+    wake_.notify_all();
+    // Waiting for the helper's heap costs less than making one here.
+    wake_.wait(lock, [this] { return stopping_ || !ready_.empty() || (!busy_ && leftBehind_.empty()); });
     if (!ready_.empty()) {
       heap = std::move(ready_.front());
       ready_.pop_front();
@@ -42,7 +46,7 @@ void ScriptHeapPool::giveBack(Heap heap) {
   bool queued = false;
   {
     std::lock_guard lock(mutex_);
-    if (!stopping_ && leftBehind_.size() < kWaitingToBeFreed) {
+    if (!stopping_ && leftBehind_.size() < kWaitingToBeRenewed) {
       leftBehind_.push_back(std::move(heap));
       queued = true;
     }
@@ -51,28 +55,37 @@ void ScriptHeapPool::giveBack(Heap heap) {
   else free_(std::move(heap));
 }
 
-bool ScriptHeapPool::wantsAnotherReady() const { return !makingFailed_ && ready_.size() < kReady; }
+bool ScriptHeapPool::helperHasWork() const {
+  return !leftBehind_.empty() || (ready_.empty() && !makingFailed_);
+}
 
-// Making comes first while no heap is ready, so that the next page waits least. A heap that
-// could not be made is not tried again before the next take.
+// Heaps left behind come first: renewing one is cheaper than making one, and a new heap is made
+// only when none is ready. A heap that could not be made is not tried again before the next take.
 void ScriptHeapPool::work() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    wake_.wait(lock, [this] { return stopping_ || wantsAnotherReady() || !leftBehind_.empty(); });
+    wake_.wait(lock, [this] { return stopping_ || helperHasWork(); });
     if (stopping_) return;
-    const bool making = wantsAnotherReady() && (ready_.empty() || leftBehind_.empty());
     Heap heap;
-    if (!making) {
+    const bool renewing = !leftBehind_.empty();
+    if (renewing) {
       heap = std::move(leftBehind_.front());
       leftBehind_.pop_front();
     }
+    busy_ = true;
     lock.unlock();
-    if (making) heap = make_();
-    else free_(std::move(heap));
+    if (!renewing) heap = make_();
+    else if (!renew_(*heap)) free_(std::move(heap));
     lock.lock();
-    if (!making) continue;
-    if (heap) ready_.push_back(std::move(heap));
-    else makingFailed_ = true;
+    busy_ = false;
+    if (heap && ready_.size() < kMostReady) ready_.push_back(std::move(heap));
+    else if (!renewing && !heap) makingFailed_ = true;
+    if (heap) {
+      lock.unlock();
+      free_(std::move(heap));
+      lock.lock();
+    }
+    wake_.notify_all();
   }
 }
 

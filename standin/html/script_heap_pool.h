@@ -1,10 +1,11 @@
-// Script heaps made ahead of need and freed out of the way. Making a script heap (its built-in
-// objects) and freeing one cost more than the rest of an ordinary page's scripting, so a helper
-// thread keeps a few fresh heaps ready and frees the heaps of pages that were left. A page still
-// gets a heap of its own, never used by another page before it.
+// Script heaps made ahead of need and renewed out of the way. Making a script heap (its built-in
+// objects and our prototypes) costs more than the rest of an ordinary page's scripting, so one
+// heap serves page after page: when a page is left, a helper thread readies its heap for the
+// next page (a fresh global object, nothing of the page left reachable), or frees it when the
+// page changed what every page shares. The helper also keeps a heap ready when none is.
 //
 // A heap handed back must no longer reach any object of ours (the engine cuts its wrappers'
-// references first), so freeing it on the helper thread touches nothing of the pages.
+// references first), so renewing or freeing it on the helper thread touches nothing of the pages.
 #pragma once
 
 #include <condition_variable>
@@ -22,22 +23,26 @@ class ScriptHeapPool {
  public:
   using Heap = std::shared_ptr<ScriptEngine::State>;
   using MakeHeap = Heap (*)();
+  // Readies a heap a page has left for another page; false when it cannot serve another.
+  using RenewHeap = bool (*)(ScriptEngine::State&);
   using FreeHeap = void (*)(Heap);
 
-  // Heaps kept ready, and heaps waiting to be freed before the caller frees one itself (so that
-  // memory stays bounded when pages are left faster than the helper frees them).
-  static constexpr std::size_t kReady = 2;
-  static constexpr std::size_t kWaitingToBeFreed = 4;
+  // Ready heaps kept at most, and heaps waiting to be renewed before the caller frees one itself
+  // (so that memory stays bounded when pages are left faster than the helper renews them).
+  static constexpr std::size_t kMostReady = 2;
+  static constexpr std::size_t kWaitingToBeRenewed = 4;
 
-  ScriptHeapPool(MakeHeap make, FreeHeap free);
+  ScriptHeapPool(MakeHeap make, RenewHeap renew, FreeHeap free);
   // Stops the helper and frees every heap still held.
   ~ScriptHeapPool();
   ScriptHeapPool(const ScriptHeapPool&) = delete;
   ScriptHeapPool& operator=(const ScriptHeapPool&) = delete;
 
-  // A fresh heap: a ready one, or one made now when none is ready. Null when it cannot be made.
+  // A heap no page uses: a ready one, or the one the helper is readying, or one made now when
+  // the helper has none in hand. Null when it cannot be made.
   Heap take();
-  // Frees `heap` on the helper thread, or here when too many wait already or the helper stopped.
+  // Renews `heap` on the helper thread (or frees it), or frees it here when too many wait
+  // already or the helper stopped.
   void giveBack(Heap heap);
   // Stops the helper (it finishes the heap in hand); from then on heaps are made and freed by
   // the caller.
@@ -45,14 +50,16 @@ class ScriptHeapPool {
 
  private:
   void work();
-  bool wantsAnotherReady() const;  // with the lock held
+  bool helperHasWork() const;  // with the lock held
 
   MakeHeap make_;
+  RenewHeap renew_;
   FreeHeap free_;
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<Heap> ready_;
   std::deque<Heap> leftBehind_;
+  bool busy_ = false;  // the helper has a heap in hand that will be ready
   bool makingFailed_ = false;
   bool stopping_ = false;
   std::thread helper_;

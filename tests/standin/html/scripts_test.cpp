@@ -254,28 +254,45 @@ TEST_F(ScriptsTest, AScriptThatNeverEndsIsStopped) {
   EXPECT_EQ(title(*d), "next script ran");
 }
 
-// Each page's scripts get a heap of their own: nothing a page defines, built-ins included, reaches
-// the next, and leaving a page lets go of the objects its scripts held (an element taken out of
-// the tree and kept only by a script variable included).
+// Nothing a page defines reaches another page, whether it changed only its own globals (its heap
+// then serves the next page) or what every page shares: built-ins, the host's prototypes and
+// functions. Leaving a page lets go of the objects its scripts held (an element taken out of the
+// tree and kept only by a script variable included), and a handler of a page that was left does
+// not run in the page its heap serves next.
 TEST_F(ScriptsTest, PagesSeeOnlyTheirOwnGlobalsAndLeaveNothingBehind) {
-  const char* kLeaver =
-      "<body><p id=x>x</p><script>var secret = 'a'; Array.prototype.leak = 1; Object.prototype.seen = 1;"
-      "var kept = document.createElement('div'); var gone = document.getElementById('x');"
-      "gone.parentNode.removeChild(gone);</script></body>";
+  const char* kChanges[] = {
+      "",
+      "Array.prototype.leak = 1; Object.prototype.seen = 1;",
+      "delete Array.prototype.push; Object.freeze(Math);",
+      "Object.getPrototypeOf(document.body).seen = 1; document.getElementById.seen = 1;",
+      "Object.setPrototypeOf(String.prototype, {seen: 1}); Array.prototype.length = 3;",
+      "XMLHttpRequest.seen = 1; Object.preventExtensions(Object.prototype);",
+  };
   const char* kProbe =
-      "<title>t</title><script>document.title = [typeof secret, typeof [].leak, typeof {}.seen,"
-      " typeof kept, typeof Duktape].join();</script>";
-  for (int i = 0; i < 5; ++i) {
+      "<title>t</title><body><script>document.title = [typeof secret, typeof [].leak, typeof {}.seen, typeof ''.seen,"
+      " typeof document.body.seen, typeof document.getElementById.seen, typeof XMLHttpRequest.seen,"
+      " typeof kept, typeof Duktape, typeof [].push, Object.isFrozen(Math), [].length, Object.isExtensible({}.constructor.prototype)].join();</script>";
+  const std::string kNothing = "undefined,undefined,undefined,undefined,undefined,undefined,undefined,undefined,undefined,function,false,0,true";
+  for (const char* change : kChanges) {
+    SCOPED_TRACE(change);
     std::weak_ptr<DocumentContext> left;
     {
-      auto leaver = page(kLeaver);
+      auto leaver = page(std::string("<body><p id=x>x</p><p id=y onclick=\"document.title = 'stale'\">y</p><script>var secret = 'a';") +
+                         change + "var kept = document.createElement('div'); var gone = document.getElementById('x');"
+                         "gone.parentNode.removeChild(gone);</script></body>");
       EXPECT_TRUE(leaver->scriptErrors().empty());
-      EXPECT_EQ(title(*page(kProbe)), "undefined,undefined,undefined,undefined,undefined");  // beside it
+      EXPECT_EQ(title(*page(kProbe)), kNothing);  // beside it
+      Ref<Element> stale(leaver->elementById(u"y"));
       left = leaver->context();
+      leaver->shutScripts();
+      auto next = page(kProbe);
+      EXPECT_EQ(title(*next), kNothing);  // after it
+      ASSERT_TRUE(stale);
+      ComObject(stale.dispatch()).call("click");
+      EXPECT_EQ(title(*next), kNothing);
     }
     EXPECT_TRUE(left.expired());  // every node of the page went with it
   }
-  EXPECT_EQ(title(*page(kProbe)), "undefined,undefined,undefined,undefined,undefined");  // after it
 }
 
 TEST_F(ScriptsTest, ScriptsAndTheDriverShareOneObjectModel) {
