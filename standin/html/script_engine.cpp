@@ -40,8 +40,18 @@ namespace trenmoor::html {
 enum class PageStop { None, Memory, Nodes, ProgramEnded };
 
 namespace {
-struct Binding;
-}
+
+// A place in a circular list of bindings; a list's own entry is its head, so a binding leaves
+// whichever list it is on without knowing it.
+struct BindingLinks {
+  BindingLinks() = default;
+  BindingLinks(const BindingLinks&) = delete;
+  BindingLinks& operator=(const BindingLinks&) = delete;
+  BindingLinks* previous = this;
+  BindingLinks* next = this;
+};
+
+}  // namespace
 
 struct ScriptEngine::State {
   duk_context* ctx = nullptr;
@@ -65,8 +75,12 @@ struct ScriptEngine::State {
   // The program ended inside a host call made by script code: the scripts stop, and the end
   // is carried past the engine to whoever entered it.
   std::exception_ptr programEnd;
-  // Every binding the heap's objects hold, so that leaving the page can cut them all at once.
-  Binding* bindings = nullptr;
+  // Every binding the page's objects hold, so that leaving the page can cut them all at once,
+  // and the cut ones of pages left before, until their wrappers are finalized.
+  BindingLinks bindings;
+  BindingLinks cutBindings;
+  // The heap's bytes after its last full collection.
+  std::size_t heapBytesCollected = 0;
   // What every page of the heap shares, as it was before the first page.
   duk::SharedRecord* shared = nullptr;
 };
@@ -250,9 +264,7 @@ enum class BindingKind { Strong, Document, Window, Location, Collection };
 // How a wrapper reaches its object. Document-bound objects are reached through the document's
 // shared context, so no wrapper keeps a document alive. A binding is on its heap's list from
 // when a wrapper takes it until the wrapper is finalized.
-struct Binding {
-  Binding* previous = nullptr;
-  Binding* next = nullptr;
+struct Binding : BindingLinks {
   BindingKind kind = BindingKind::Strong;
   const void* table = nullptr;  // the member table of the prototype (null: generic proxy)
   DispatchRef strong;
@@ -277,17 +289,43 @@ struct Binding {
   }
 };
 
+void unlink(BindingLinks& links) {
+  links.previous->next = links.next;
+  links.next->previous = links.previous;
+  links.previous = links.next = &links;
+}
+
+void linkAfter(BindingLinks& head, BindingLinks& links) {
+  links.next = head.next;
+  links.previous = &head;
+  head.next->previous = &links;
+  head.next = &links;
+}
+
+// Moves every entry of `from` to the front of `to`.
+void spliceAll(BindingLinks& from, BindingLinks& to) {
+  if (from.next == &from) return;
+  BindingLinks* first = from.next;
+  BindingLinks* last = from.previous;
+  last->next = to.next;
+  to.next->previous = last;
+  to.next = first;
+  first->previous = &to;
+  from.previous = from.next = &from;
+}
+
 Binding* listBinding(State& s, Binding* binding) {
-  binding->next = s.bindings;
-  if (s.bindings) s.bindings->previous = binding;
-  s.bindings = binding;
+  linkAfter(s.bindings, *binding);
   return binding;
 }
 
-void deleteBinding(State& s, Binding* binding) {
-  (binding->previous ? binding->previous->next : s.bindings) = binding->next;
-  if (binding->next) binding->next->previous = binding->previous;
+void deleteBinding(Binding* binding) {
+  unlink(*binding);
   delete binding;
+}
+
+void deleteAll(BindingLinks& list) {
+  while (list.next != &list) deleteBinding(static_cast<Binding*>(list.next));
 }
 
 Binding* bindingAt(duk_context* ctx, duk_idx_t index) {
@@ -303,7 +341,7 @@ duk_ret_t finalizeWrapper(duk_context* ctx) {
   if (!binding) return 0;
   duk_push_pointer(ctx, nullptr);
   duk_put_prop_string(ctx, 0, kBindingKey);
-  deleteBinding(stateOf(ctx), binding);
+  deleteBinding(binding);
   return 0;
 }
 
@@ -1192,7 +1230,19 @@ ScriptHeapPool::Heap makeHeap() {
   prepareAllPrototypes(*state);
   recordShared(*state);
   installFreshGlobal(*state);
+  state->heapBytesCollected = state->heapBytes;
   return state;
+}
+
+// What pages leave behind in a cycle (a function and its scope's object) waits for a full
+// collection, which walks every live object of the heap, so one runs once some megabytes of
+// garbage may have gathered, not after every page.
+constexpr std::size_t kGarbageBeforeCollection = std::size_t{4} << 20;
+
+void collectWhenGarbageGrew(State& s) {
+  if (s.heapBytes < s.heapBytesCollected + kGarbageBeforeCollection) return;
+  duk_gc(s.ctx, 0);
+  s.heapBytesCollected = s.heapBytes;
 }
 
 // Readies a heap whose page was left (its bindings cut) for the next page, unless the page
@@ -1207,6 +1257,7 @@ bool renewHeap(State& s) {
   duk_del_prop_string(ctx, -1, "wrappers");
   duk_pop(ctx);
   installFreshGlobal(s);
+  collectWhenGarbageGrew(s);
   s.alive = true;
   s.refusedForMemory = false;
   s.refusedForTime = false;
@@ -1223,7 +1274,8 @@ void freeHeap(ScriptHeapPool::Heap state) {
   duk_pop_2(s.ctx);
   duk_destroy_heap(s.ctx);
   s.ctx = nullptr;
-  while (s.bindings) deleteBinding(s, s.bindings);  // the global object's
+  deleteAll(s.bindings);  // the global object's
+  deleteAll(s.cutBindings);
   duk::freeRecord(s.shared);
   s.shared = nullptr;
   delete self;
@@ -1247,13 +1299,15 @@ ScriptHeapPool& heapPool() {
 void cutBindings(State& s) {
   std::vector<DispatchRef> released;
   std::vector<std::shared_ptr<DocumentContext>> contexts;
-  for (Binding* b = s.bindings; b; b = b->next) {
+  for (BindingLinks* links = s.bindings.next; links != &s.bindings; links = links->next) {
+    auto* b = static_cast<Binding*>(links);
     released.push_back(std::move(b->strong));
     contexts.push_back(std::move(b->weak));
     contexts.push_back(std::move(b->viewer));
   }
   contexts.push_back(std::move(s.context));
   s.document = nullptr;
+  spliceAll(s.bindings, s.cutBindings);
 }
 
 // The heap's global object reaches the page from now on.
