@@ -1204,6 +1204,14 @@ void recordShared(State& s) {
 // binding reaches that page once the heap is given to it.
 void installFreshGlobal(State& s) {
   duk_context* ctx = s.ctx;
+  // The global object going has no finalizer: its binding goes with it.
+  duk_push_global_object(ctx);
+  if (Binding* old = bindingAt(ctx, -1)) {
+    duk_push_pointer(ctx, nullptr);
+    duk_put_prop_string(ctx, -2, kBindingKey);
+    deleteBinding(old);
+  }
+  duk_pop(ctx);
   duk_push_heap_stash(ctx);
   duk_get_prop_string(ctx, -1, kPristineGlobalKey);
   duk::pushCopy(ctx, -1);

@@ -11,9 +11,10 @@
 // Lifetime: script wrappers hold elements and other objects of the page, never a document (a
 // document, its window, location and document-wide collections are held by the document's
 // shared context), so a page with scripts goes when its last holder lets it go. An engine is
-// made only when the page first needs one (a script, a handler, execScript). It takes a fresh
-// heap that a helper thread made ahead (script_heap_pool.h); when the engine goes, every
-// reference its wrappers hold is let go at once, and the heap itself is freed on that thread.
+// made only when the page first needs one (a script, a handler, execScript). It takes a heap no
+// other page uses (script_heap_pool.h) with a global object of its own; when the engine goes,
+// every reference its wrappers hold is let go at once, and a helper thread readies the heap for
+// another page, or frees it when the page changed what every page shares (built-ins, prototypes).
 #pragma once
 
 #include <cstddef>
