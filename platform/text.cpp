@@ -162,30 +162,36 @@ bool isValidUtf8(std::string_view text) {
   return true;
 }
 
+// No sequence gives more units than it has bytes (four bytes give a surrogate pair), so the text
+// is written into room for one unit per byte and cut to what was written.
 void appendUtf8AsWide(std::string_view utf8, std::u16string& out) {
-  out.reserve(out.size() + utf8.size());
+  const std::size_t start = out.size();
+  out.resize(start + utf8.size());
+  char16_t* const first = out.data() + start;
+  char16_t* w = first;
   for (std::size_t at = 0; at < utf8.size();) {
     const auto lead = static_cast<unsigned char>(utf8[at]);
     if (lead < 0x80) {
-      out.push_back(lead);
+      *w++ = lead;
       ++at;
       continue;
     }
     const Utf8Step step = utf8StepAt(utf8, at);
     if (step.length == 0) {  // one replacement per byte that starts no character
-      out.push_back(u'\xFFFD');
+      *w++ = u'\xFFFD';
       ++at;
       continue;
     }
     at += step.length;
     if (step.code >= 0x10000) {
       const std::uint32_t code = step.code - 0x10000;
-      out.push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
-      out.push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
+      *w++ = static_cast<char16_t>(0xD800 + (code >> 10));
+      *w++ = static_cast<char16_t>(0xDC00 + (code & 0x3FF));
     } else {
-      out.push_back(static_cast<char16_t>(step.code));
+      *w++ = static_cast<char16_t>(step.code);
     }
   }
+  out.resize(start + static_cast<std::size_t>(w - first));
 }
 
 std::string charsetToUtf8(std::string_view text, const std::string& charset) {

@@ -71,6 +71,7 @@ void Node::insertBefore(Node* child, Node* before) {
   (child->previous_ ? child->previous_->next_ : first_) = child;
   (before ? before->previous_ : last_) = child;
   noteMutation();
+  ++context_->namings;
 }
 
 void Node::appendChild(Node* child) { insertBefore(child, nullptr); }
@@ -168,6 +169,7 @@ std::u16string Element::attributeOr(std::u16string_view name, std::u16string_vie
 
 void Element::setAttribute(std::u16string_view name, std::u16string value) {
   noteMutation();
+  if (memberNameEquals(name, "id") || memberNameEquals(name, "name")) ++context()->namings;
   for (auto& a : attributes_) {
     if (memberNameEquals(a.name, name)) {
       a.value = std::move(value);
@@ -489,6 +491,19 @@ void Document::bindScriptHandlers() {
   }
 }
 
+namespace {
+
+// Whether an address's script has no effect at all: empty, or only `void 0` (javascript:;,
+// javascript:void(0), the links that only carry an onclick). Nothing is then compiled or run.
+bool scriptDoesNothing(std::u16string_view code) {
+  auto trimmable = [](char16_t c) { return c == u';' || c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; };
+  while (!code.empty() && trimmable(code.front())) code.remove_prefix(1);
+  while (!code.empty() && trimmable(code.back())) code.remove_suffix(1);
+  return code.empty() || code == u"void(0)" || code == u"void 0" || code == u"void (0)";
+}
+
+}  // namespace
+
 void Document::runScriptAddress(std::u16string_view address) {
   std::size_t colon = address.find(u':');
   if (colon == std::u16string_view::npos) return;
@@ -502,7 +517,9 @@ void Document::runScriptAddress(std::u16string_view address) {
       bytes += wideToUtf8(code.substr(i, 1));
     }
   }
-  if (ScriptEngine* engine = scripts()) engine->run(utf8ToWide(bytes), u"javascript: address");
+  std::u16string script = utf8ToWide(bytes);
+  if (scriptDoesNothing(script)) return;
+  if (ScriptEngine* engine = scripts()) engine->run(script, u"javascript: address");
 }
 
 Ref<Document> Document::load(const PageSource& source, DocumentHost* host, std::optional<PageOrigin> origin,

@@ -26,7 +26,8 @@ bool sharedUnchanged(duk_context* ctx, const SharedRecord* record);
 void freeRecord(SharedRecord* record);
 
 // Pushes a new object of the class, prototype and own properties of the object at `source`; a
-// property whose value is the source itself gets the copy. Made to become a page's global object.
+// property whose value is the source itself gets the copy. Made to become a page's global object,
+// with room for some more properties.
 void pushCopy(duk_context* ctx, duk_idx_t source);
 
 }  // namespace trenmoor::html::duk

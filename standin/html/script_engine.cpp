@@ -10,11 +10,14 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -70,7 +73,7 @@ struct ScriptEngine::State {
   bool refusedForMemory = false;
   bool refusedForTime = false;
   PageStop stop = PageStop::None;
-  // The document's mutation count when the page's named elements were last made globals.
+  // The document's count of namings when the page's named elements were last made globals.
   std::uint64_t namedGlobalsStamp = ~std::uint64_t{0};
   // The program ended inside a host call made by script code: the scripts stop, and the end
   // is carried past the engine to whoever entered it.
@@ -357,10 +360,18 @@ void pushStashObject(duk_context* ctx, const char* name) {
   duk_remove(ctx, -2);
 }
 
+// `kind` and the pointer's hexadecimal digits: a key in the stash's maps.
 std::string pointerKey(char kind, const void* pointer) {
-  char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%c%p", kind, pointer);
-  return buffer;
+  auto value = reinterpret_cast<std::uintptr_t>(pointer);
+  char buffer[2 * sizeof value + 1];
+  char* end = buffer + sizeof buffer;
+  char* at = end;
+  do {
+    *--at = "0123456789abcdef"[value & 0xF];
+    value >>= 4;
+  } while (value != 0);
+  *--at = kind;
+  return std::string(at, end);
 }
 
 void pushVariant(State& s, const Variant& value);
@@ -1000,13 +1011,16 @@ void recordError(State& s, duk_idx_t index, std::u16string_view source) {
 // --- elements as globals of the window -------------------------------------------------------------
 // An element with an id or name is a global of its page's scripts (divid, window.divid), unless a
 // global of that name exists: an accessor that finds the element(s) when read (undefined once they
-// are gone); a script's assignment replaces it with a plain global.
+// are gone); a script's assignment replaces it with a plain global. Every such global has the same
+// getter and setter, made with the heap: the engine passes them the property's name.
 
+constexpr const char* kNamedGetterKey = DUK_HIDDEN_SYMBOL("namedGet");
+constexpr const char* kNamedSetterKey = DUK_HIDDEN_SYMBOL("namedSet");
+
+// (name) -> the element(s) of that name
 duk_ret_t namedGlobalGet(duk_context* ctx) {
-  duk_push_current_function(ctx);
-  duk_get_prop_string(ctx, -1, kNameKey);
-  std::u16string name = textAt(ctx, -1);
-  duk_pop_2(ctx);
+  if (!duk_is_string(ctx, 0) || duk_is_symbol(ctx, 0)) return 0;
+  std::u16string name = textAt(ctx, 0);
   State& s = stateOf(ctx);
   Document* d = s.context->document;
   if (!d) return 0;
@@ -1023,41 +1037,52 @@ duk_ret_t namedGlobalGet(duk_context* ctx) {
   return 1;
 }
 
+// (value, name)
 duk_ret_t namedGlobalSet(duk_context* ctx) {
-  duk_push_current_function(ctx);
-  duk_get_prop_string(ctx, -1, kNameKey);
+  if (!duk_is_string(ctx, 1) || duk_is_symbol(ctx, 1)) return 0;
   duk_push_global_object(ctx);
-  duk_dup(ctx, -2);
+  duk_dup(ctx, 1);
   duk_dup(ctx, 0);
   duk_def_prop(ctx, -3, DUK_DEFPROP_HAVE_VALUE | DUK_DEFPROP_SET_WRITABLE | DUK_DEFPROP_SET_ENUMERABLE | DUK_DEFPROP_SET_CONFIGURABLE);
   return 0;
 }
 
+// Made once per heap, among what every page shares.
+void prepareNamedGlobalAccessors(duk_context* ctx) {
+  duk_push_heap_stash(ctx);
+  duk_push_c_function(ctx, hostCall<namedGlobalGet>, 1);
+  duk_put_prop_string(ctx, -2, kNamedGetterKey);
+  duk_push_c_function(ctx, hostCall<namedGlobalSet>, 2);
+  duk_put_prop_string(ctx, -2, kNamedSetterKey);
+  duk_pop(ctx);
+}
+
+// [... global getter setter]
 void defineNamedGlobal(duk_context* ctx, duk_idx_t global, std::u16string_view name) {
   pushText(ctx, name);
   if (duk_has_prop(ctx, global)) return;  // consumed the key
   pushText(ctx, name);
-  duk_push_c_function(ctx, hostCall<namedGlobalGet>, 0);
-  pushText(ctx, name);
-  duk_put_prop_string(ctx, -2, kNameKey);
-  duk_push_c_function(ctx, hostCall<namedGlobalSet>, 1);
-  pushText(ctx, name);
-  duk_put_prop_string(ctx, -2, kNameKey);
+  duk_dup(ctx, global + 1);
+  duk_dup(ctx, global + 2);
   duk_def_prop(ctx, global, DUK_DEFPROP_HAVE_GETTER | DUK_DEFPROP_HAVE_SETTER | DUK_DEFPROP_SET_CONFIGURABLE);
 }
 
 void defineNamedGlobals(State& s) {
   Document* d = s.context->document;
-  if (!d || !s.alive || s.namedGlobalsStamp == s.context->mutations) return;
-  s.namedGlobalsStamp = s.context->mutations;
+  if (!d || !s.alive || s.namedGlobalsStamp == s.context->namings) return;
+  s.namedGlobalsStamp = s.context->namings;
   duk_context* ctx = s.ctx;
   duk_push_global_object(ctx);
   duk_idx_t global = duk_get_top_index(ctx);
+  duk_push_heap_stash(ctx);
+  duk_get_prop_string(ctx, -1, kNamedGetterKey);
+  duk_get_prop_string(ctx, -2, kNamedSetterKey);
+  duk_remove(ctx, -3);
   d->forEachElement([&](Element& e) {
     for (std::u16string_view attribute : {u"id", u"name"})
       if (const std::u16string* name = e.attribute(attribute); name && !name->empty()) defineNamedGlobal(ctx, global, *name);
   });
-  duk_pop(ctx);
+  duk_pop_3(ctx);
 }
 
 // --- globals ---------------------------------------------------------------------------------------
@@ -1191,7 +1216,7 @@ void recordShared(State& s) {
   duk_context* ctx = s.ctx;
   duk_push_object(ctx);
   duk_push_heap_stash(ctx);
-  for (const char* name : {kPristineGlobalKey, "prototypes", "namedHandler", "genericHandler"}) {
+  for (const char* name : {kPristineGlobalKey, "prototypes", "namedHandler", "genericHandler", kNamedGetterKey, kNamedSetterKey}) {
     duk_get_prop_string(ctx, -1, name);
     duk_put_prop_string(ctx, -3, name);
   }
@@ -1236,6 +1261,7 @@ ScriptHeapPool::Heap makeHeap() {
   duk_pop(state->ctx);
   preparePristineGlobal(*state);
   prepareAllPrototypes(*state);
+  prepareNamedGlobalAccessors(state->ctx);
   recordShared(*state);
   installFreshGlobal(*state);
   state->heapBytesCollected = state->heapBytes;
@@ -1326,6 +1352,60 @@ void bindToPage(State& s) {
   duk_pop(s.ctx);
 }
 
+// --- handlers compiled once ----------------------------------------------------------------------
+
+// Handlers compiled before, kept as the engine's bytecode by their text and source: the pages of
+// a site carry the same handlers page after page, and loading bytecode costs a fraction of
+// compiling the text. A loaded function's scope is the global scope of the heap it is loaded in.
+class HandlerBytecode {
+ public:
+  static constexpr std::size_t kMostBytes = std::size_t{4} << 20;
+
+  std::string find(const std::u16string& key) {
+    std::lock_guard lock(mutex_);
+    auto found = code_.find(key);
+    return found == code_.end() ? std::string() : found->second;
+  }
+  // Forgets every handler when the kept ones would pass the bound.
+  void keep(std::u16string key, std::string bytecode) {
+    std::lock_guard lock(mutex_);
+    const std::size_t size = key.size() * sizeof(char16_t) + bytecode.size();
+    if (bytes_ + size > kMostBytes) {
+      code_.clear();
+      bytes_ = 0;
+    }
+    if (size > kMostBytes) return;
+    bytes_ += size;
+    code_.insert_or_assign(std::move(key), std::move(bytecode));
+  }
+
+ private:
+  std::mutex mutex_;
+  std::unordered_map<std::u16string, std::string> code_;
+  std::size_t bytes_ = 0;
+};
+
+HandlerBytecode& handlerBytecode() {
+  static auto* kept = new HandlerBytecode;  // left to the end of the process, as the heap pool
+  return *kept;
+}
+
+// [bytecode] -> [function]
+duk_ret_t loadFunction(duk_context* ctx, void*) {
+  duk_load_function(ctx);
+  return 1;
+}
+
+// [function] -> [function]: its bytecode, kept under `key`.
+void keepBytecode(duk_context* ctx, std::u16string key) {
+  duk_dup_top(ctx);
+  duk_dump_function(ctx);
+  duk_size_t size = 0;
+  const auto* data = static_cast<const char*>(duk_get_buffer(ctx, -1, &size));
+  if (data) handlerBytecode().keep(std::move(key), std::string(data, size));
+  duk_pop(ctx);
+}
+
 }  // namespace
 
 ScriptEngine::ScriptEngine(Document& document) {
@@ -1393,15 +1473,26 @@ DispatchRef ScriptEngine::compileHandler(std::u16string_view body, std::u16strin
     std::u16string code = s.document->classicMode() ? u"(function () {\n" : u"(function (event) {\n";
     code += body;
     code += u"\n})";
-    pushText(s.ctx, code);
-    duk_size_t size = 0;
-    const char* text = duk_get_lstring(s.ctx, -1, &size);
-    pushText(s.ctx, source);
+    std::u16string key = code;
+    key += u'\0';
+    key += source;
+    const std::string bytecode = handlerBytecode().find(key);
     bool ok = false;
-    {
+    if (!bytecode.empty()) {
+      std::memcpy(duk_push_fixed_buffer(s.ctx, bytecode.size()), bytecode.data(), bytecode.size());
       Guarded guard(s);
-      ok = duk_pcompile_lstring_filename(s.ctx, DUK_COMPILE_EVAL, text, size) == DUK_EXEC_SUCCESS &&
-           duk_pcall(s.ctx, 0) == DUK_EXEC_SUCCESS;
+      ok = duk_safe_call(s.ctx, loadFunction, nullptr, 1, 1) == DUK_EXEC_SUCCESS;
+    } else {
+      pushText(s.ctx, code);
+      duk_size_t size = 0;
+      const char* text = duk_get_lstring(s.ctx, -1, &size);
+      pushText(s.ctx, source);
+      {
+        Guarded guard(s);
+        ok = duk_pcompile_lstring_filename(s.ctx, DUK_COMPILE_EVAL, text, size) == DUK_EXEC_SUCCESS &&
+             duk_pcall(s.ctx, 0) == DUK_EXEC_SUCCESS;
+      }
+      if (ok && duk_is_function(s.ctx, -1)) keepBytecode(s.ctx, std::move(key));
     }
     if (!ok) {
       recordError(s, -1, source);

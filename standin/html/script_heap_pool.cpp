@@ -20,24 +20,29 @@ void ScriptHeapPool::stop() {
     std::lock_guard lock(mutex_);
     stopping_ = true;
   }
-  wake_.notify_all();
+  helperWakes_.notify_one();
+  heapReady_.notify_all();
   if (helper_.joinable()) helper_.join();
 }
 
 ScriptHeapPool::Heap ScriptHeapPool::take() {
   Heap heap;
+  bool helperToMake = false;
   {
     std::unique_lock lock(mutex_);
     makingFailed_ = false;
-    wake_.notify_all();
-    // Waiting for the helper's heap costs less than making one here.
-    wake_.wait(lock, [this] { return stopping_ || !ready_.empty() || (!busy_ && leftBehind_.empty()); });
+    if (ready_.empty()) {
+      // Waiting for the helper's heap costs less than making one here.
+      helperWakes_.notify_one();
+      heapReady_.wait(lock, [this] { return stopping_ || !ready_.empty() || (!busy_ && leftBehind_.empty()); });
+    }
     if (!ready_.empty()) {
       heap = std::move(ready_.front());
       ready_.pop_front();
     }
+    helperToMake = ready_.empty();
   }
-  wake_.notify_all();
+  if (helperToMake) helperWakes_.notify_one();
   return heap ? heap : make_();
 }
 
@@ -51,7 +56,7 @@ void ScriptHeapPool::giveBack(Heap heap) {
       queued = true;
     }
   }
-  if (queued) wake_.notify_all();
+  if (queued) helperWakes_.notify_one();
   else free_(std::move(heap));
 }
 
@@ -59,12 +64,14 @@ bool ScriptHeapPool::helperHasWork() const {
   return !leftBehind_.empty() || (ready_.empty() && !makingFailed_);
 }
 
-// Heaps left behind come first: renewing one is cheaper than making one, and a new heap is made
-// only when none is ready. A heap that could not be made is not tried again before the next take.
+// Heaps left behind come first: renewing one is cheaper than making one. A new heap is made when
+// none is ready, so that one is ready whenever a page takes one (pages come one after another:
+// while one page has a heap, the heap of the page before is renewed and one more waits ready).
+// A heap that could not be made is not tried again before the next take.
 void ScriptHeapPool::work() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    wake_.wait(lock, [this] { return stopping_ || helperHasWork(); });
+    helperWakes_.wait(lock, [this] { return stopping_ || helperHasWork(); });
     if (stopping_) return;
     Heap heap;
     const bool renewing = !leftBehind_.empty();
@@ -85,7 +92,7 @@ void ScriptHeapPool::work() {
       free_(std::move(heap));
       lock.lock();
     }
-    wake_.notify_all();
+    heapReady_.notify_all();
   }
 }
 
