@@ -16,7 +16,9 @@ std::string schemeOf(std::string_view url) {
   return {};
 }
 
-std::optional<WebAddress> parseWebAddress(std::string_view url) {
+namespace {
+
+std::optional<WebAddress> parseUncached(std::string_view url) {
   html::AddressParts parts;
   if (!html::splitAddress(utf8ToWide(url), parts)) return std::nullopt;
   WebAddress address;
@@ -30,6 +32,22 @@ std::optional<WebAddress> parseWebAddress(std::string_view url) {
   address.query = wideToUtf8(parts.search);
   if (address.scheme != "file" && address.host.empty()) return std::nullopt;
   return address;
+}
+
+}  // namespace
+
+// One load asks for its address's parts several times (the hop, its cookies, the site that
+// answers), so the last address parsed on the thread is kept with its parts.
+std::optional<WebAddress> parseWebAddress(std::string_view url) {
+  thread_local std::string lastUrl;
+  thread_local std::optional<WebAddress> lastParts;
+  thread_local bool parsed = false;
+  if (!parsed || url != lastUrl) {
+    lastParts = parseUncached(url);
+    lastUrl.assign(url);
+    parsed = true;
+  }
+  return lastParts;
 }
 
 std::string resolveWebAddress(std::string_view base, std::string_view reference) {

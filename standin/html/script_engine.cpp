@@ -84,6 +84,11 @@ struct ScriptEngine::State {
   BindingLinks cutBindings;
   // The heap's bytes after its last full collection.
   std::size_t heapBytesCollected = 0;
+  // The stash's maps (script values handed out, wrappers, prototypes) once looked up: the
+  // stash holds them, and a renewed heap gets new maps of values and wrappers.
+  void* refsMap = nullptr;
+  void* wrappersMap = nullptr;
+  void* prototypesMap = nullptr;
   // What every page of the heap shares, as it was before the first page.
   duk::SharedRecord* shared = nullptr;
 };
@@ -360,6 +365,19 @@ void pushStashObject(duk_context* ctx, const char* name) {
   duk_remove(ctx, -2);
 }
 
+// Pushes one of the stash's maps, looked up once (see State::refsMap).
+void pushStashMap(State& s, void*& map, const char* name) {
+  if (map) {
+    duk_push_heapptr(s.ctx, map);
+    return;
+  }
+  pushStashObject(s.ctx, name);
+  map = duk_get_heapptr(s.ctx, -1);
+}
+
+void pushRefs(State& s) { pushStashMap(s, s.refsMap, "refs"); }
+void pushWrappers(State& s) { pushStashMap(s, s.wrappersMap, "wrappers"); }
+
 // `kind` and the pointer's hexadecimal digits: a key in the stash's maps.
 std::string pointerKey(char kind, const void* pointer) {
   auto value = reinterpret_cast<std::uintptr_t>(pointer);
@@ -413,7 +431,7 @@ class ScriptObject final : public Dispatch {
     auto state = this->state();
     if (!state || !state->alive) return;
     duk_context* ctx = state->ctx;
-    pushStashObject(ctx, "refs");
+    pushRefs(*state);
     duk_del_prop_string(ctx, -1, key_.c_str());
     duk_pop(ctx);
   }
@@ -428,7 +446,7 @@ class ScriptObject final : public Dispatch {
     return state.get() == &s;
   }
   void push(State& s) const {
-    pushStashObject(s.ctx, "refs");
+    pushRefs(s);
     duk_get_prop_string(s.ctx, -1, key_.c_str());
     duk_remove(s.ctx, -2);
   }
@@ -527,7 +545,7 @@ DispatchRef exportObject(State& s, duk_idx_t index) {
   index = duk_normalize_index(s.ctx, index);
   std::uint64_t id = s.nextReference++;
   auto object = DispatchRef(new ScriptObject(sharedState(s), id));
-  pushStashObject(s.ctx, "refs");
+  pushRefs(s);
   duk_dup(s.ctx, index);
   duk_put_prop_string(s.ctx, -2, pointerKey('r', reinterpret_cast<const void*>(id)).c_str());
   duk_pop(s.ctx);
@@ -619,7 +637,7 @@ void setFunctionTable(duk_context* ctx, const void* table, std::size_t index) {
 template <typename Self>
 void pushPrototype(State& s, const MemberTable<Self>& table) {
   duk_context* ctx = s.ctx;
-  pushStashObject(ctx, "prototypes");
+  pushStashMap(s, s.prototypesMap, "prototypes");
   std::string key = pointerKey('p', &table);
   if (duk_get_prop_string(ctx, -1, key.c_str())) {
     duk_remove(ctx, -2);
@@ -817,7 +835,7 @@ template <typename Self>
 void pushWrapper(State& s, WrapPlan plan, const MemberTable<Self>* table) {
   duk_context* ctx = s.ctx;
   if (!plan.identity.empty()) {
-    pushStashObject(ctx, "wrappers");
+    pushWrappers(s);
     if (duk_get_prop_string(ctx, -1, plan.identity.c_str())) {
       duk_remove(ctx, -2);
       return;
@@ -840,7 +858,7 @@ void pushWrapper(State& s, WrapPlan plan, const MemberTable<Self>* table) {
     duk_push_proxy(ctx, 0);
   }
   if (!plan.identity.empty()) {
-    pushStashObject(ctx, "wrappers");
+    pushWrappers(s);
     duk_dup(ctx, -2);
     duk_put_prop_string(ctx, -2, plan.identity.c_str());
     duk_pop(ctx);
@@ -848,7 +866,7 @@ void pushWrapper(State& s, WrapPlan plan, const MemberTable<Self>* table) {
 }
 
 bool hasWrapper(State& s, const std::string& identity) {
-  pushStashObject(s.ctx, "wrappers");
+  pushWrappers(s);
   bool has = duk_has_prop_string(s.ctx, -1, identity.c_str());
   duk_pop(s.ctx);
   return has;
@@ -1290,6 +1308,7 @@ bool renewHeap(State& s) {
   duk_del_prop_string(ctx, -1, "refs");
   duk_del_prop_string(ctx, -1, "wrappers");
   duk_pop(ctx);
+  s.refsMap = s.wrappersMap = nullptr;
   installFreshGlobal(s);
   collectWhenGarbageGrew(s);
   s.alive = true;
