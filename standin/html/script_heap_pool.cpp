@@ -27,7 +27,6 @@ void ScriptHeapPool::stop() {
 
 ScriptHeapPool::Heap ScriptHeapPool::take() {
   Heap heap;
-  bool helperToMake = false;
   {
     std::unique_lock lock(mutex_);
     makingFailed_ = false;
@@ -39,11 +38,15 @@ ScriptHeapPool::Heap ScriptHeapPool::take() {
     if (!ready_.empty()) {
       heap = std::move(ready_.front());
       ready_.pop_front();
+      return heap;
     }
-    helperToMake = ready_.empty();
   }
-  if (helperToMake) helperWakes_.notify_one();
-  return heap ? heap : make_();
+  heap = make_();
+  if (heap) {
+    std::lock_guard lock(mutex_);
+    ++alive_;
+  }
+  return heap;
 }
 
 void ScriptHeapPool::giveBack(Heap heap) {
@@ -54,20 +57,20 @@ void ScriptHeapPool::giveBack(Heap heap) {
     if (!stopping_ && leftBehind_.size() < kWaitingToBeRenewed) {
       leftBehind_.push_back(std::move(heap));
       queued = true;
+    } else if (alive_ > 0) {
+      --alive_;
     }
   }
   if (queued) helperWakes_.notify_one();
   else free_(std::move(heap));
 }
 
-bool ScriptHeapPool::helperHasWork() const {
-  return !leftBehind_.empty() || (ready_.empty() && !makingFailed_);
-}
+bool ScriptHeapPool::helperHasWork() const { return !leftBehind_.empty() || (!makingFailed_ && alive_ < kHeaps); }
 
-// Heaps left behind come first: renewing one is cheaper than making one. A new heap is made when
-// none is ready, so that one is ready whenever a page takes one (pages come one after another:
-// while one page has a heap, the heap of the page before is renewed and one more waits ready).
-// A heap that could not be made is not tried again before the next take.
+// Heaps left behind come first: renewing one is cheaper than making one. Heaps are made until
+// kHeaps exist, so that while one page has a heap and the heap of the page before is being
+// renewed, one more waits ready for the next page. A heap that could not be made is not tried
+// again before the next take.
 void ScriptHeapPool::work() {
   std::unique_lock lock(mutex_);
   for (;;) {
@@ -79,18 +82,21 @@ void ScriptHeapPool::work() {
       heap = std::move(leftBehind_.front());
       leftBehind_.pop_front();
     }
+    // Heaps beyond kHeaps (pages that had heaps at once) go as they come back.
+    const bool surplus = renewing && alive_ > kHeaps;
     busy_ = true;
     lock.unlock();
     if (!renewing) heap = make_();
-    else if (!renew_(*heap)) free_(std::move(heap));
+    else if (surplus || !renew_(*heap)) free_(std::move(heap));
     lock.lock();
     busy_ = false;
-    if (heap && ready_.size() < kMostReady) ready_.push_back(std::move(heap));
-    else if (!renewing && !heap) makingFailed_ = true;
     if (heap) {
-      lock.unlock();
-      free_(std::move(heap));
-      lock.lock();
+      ready_.push_back(std::move(heap));
+      if (!renewing) ++alive_;
+    } else if (renewing) {
+      --alive_;
+    } else {
+      makingFailed_ = true;
     }
     heapReady_.notify_all();
   }

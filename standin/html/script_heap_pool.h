@@ -2,7 +2,7 @@
 // objects and our prototypes) costs more than the rest of an ordinary page's scripting, so one
 // heap serves page after page: when a page is left, a helper thread readies its heap for the
 // next page (a fresh global object, nothing of the page left reachable), or frees it when the
-// page changed what every page shares. The helper also makes a heap when none is ready.
+// page changed what every page shares. The helper also makes heaps while too few are ready.
 //
 // A heap handed back must no longer reach any object of ours (the engine cuts its wrappers'
 // references first), so renewing or freeing it on the helper thread touches nothing of the pages.
@@ -27,9 +27,10 @@ class ScriptHeapPool {
   using RenewHeap = bool (*)(ScriptEngine::State&);
   using FreeHeap = void (*)(Heap);
 
-  // Ready heaps kept at most (a page left while that many are ready frees its heap), and heaps waiting to be renewed before the caller frees one itself
-  // (so that memory stays bounded when pages are left faster than the helper renews them).
-  static constexpr std::size_t kMostReady = 2;
+  // Heaps the pool keeps in all (in use, ready or being renewed), and heaps waiting to be renewed
+  // before the caller frees one itself (so that memory stays bounded when pages are left faster
+  // than the helper renews them).
+  static constexpr std::size_t kHeaps = 3;
   static constexpr std::size_t kWaitingToBeRenewed = 4;
 
   ScriptHeapPool(MakeHeap make, RenewHeap renew, FreeHeap free);
@@ -60,6 +61,7 @@ class ScriptHeapPool {
   std::condition_variable heapReady_;    // a heap became ready, or the helper put one down
   std::deque<Heap> ready_;
   std::deque<Heap> leftBehind_;
+  std::size_t alive_ = 0;  // heaps made and not freed
   bool busy_ = false;  // the helper has a heap in hand that will be ready
   bool makingFailed_ = false;
   bool stopping_ = false;
