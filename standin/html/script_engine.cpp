@@ -89,6 +89,7 @@ struct ScriptEngine::State {
   void* refsMap = nullptr;
   void* wrappersMap = nullptr;
   void* prototypesMap = nullptr;
+  void* wrapperFinalizer = nullptr;  // one function finalizes every wrapper
   // What every page of the heap shares, as it was before the first page.
   duk::SharedRecord* shared = nullptr;
 };
@@ -851,7 +852,7 @@ void pushWrapper(State& s, WrapPlan plan, const MemberTable<Self>* table) {
   plan.binding->table = table;
   duk_push_pointer(ctx, listBinding(s, plan.binding.release()));
   duk_put_prop_string(ctx, -2, kBindingKey);
-  duk_push_c_function(ctx, finalizeWrapper, 2);
+  duk_push_heapptr(ctx, s.wrapperFinalizer);
   duk_set_finalizer(ctx, -2);
   if (plan.proxy != ProxyKind::None) {
     pushProxyHandler(ctx, plan.proxy);
@@ -1065,6 +1066,17 @@ duk_ret_t namedGlobalSet(duk_context* ctx) {
   return 0;
 }
 
+constexpr const char* kWrapperFinalizerKey = DUK_HIDDEN_SYMBOL("finalizer");
+
+// Made once per heap, among what every page shares.
+void prepareWrapperFinalizer(State& s) {
+  duk_push_heap_stash(s.ctx);
+  duk_push_c_function(s.ctx, finalizeWrapper, 2);
+  s.wrapperFinalizer = duk_get_heapptr(s.ctx, -1);
+  duk_put_prop_string(s.ctx, -2, kWrapperFinalizerKey);
+  duk_pop(s.ctx);
+}
+
 // Made once per heap, among what every page shares.
 void prepareNamedGlobalAccessors(duk_context* ctx) {
   duk_push_heap_stash(ctx);
@@ -1234,7 +1246,8 @@ void recordShared(State& s) {
   duk_context* ctx = s.ctx;
   duk_push_object(ctx);
   duk_push_heap_stash(ctx);
-  for (const char* name : {kPristineGlobalKey, "prototypes", "namedHandler", "genericHandler", kNamedGetterKey, kNamedSetterKey}) {
+  for (const char* name : {kPristineGlobalKey, "prototypes", "namedHandler", "genericHandler", kNamedGetterKey,
+                           kNamedSetterKey, kWrapperFinalizerKey}) {
     duk_get_prop_string(ctx, -1, name);
     duk_put_prop_string(ctx, -3, name);
   }
@@ -1280,6 +1293,7 @@ ScriptHeapPool::Heap makeHeap() {
   preparePristineGlobal(*state);
   prepareAllPrototypes(*state);
   prepareNamedGlobalAccessors(state->ctx);
+  prepareWrapperFinalizer(*state);
   recordShared(*state);
   installFreshGlobal(*state);
   state->heapBytesCollected = state->heapBytes;
