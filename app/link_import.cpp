@@ -27,21 +27,20 @@ Text withCrLfLineEnds(Text text) {
 
 }  // namespace
 
-LinkFileText linkFileText(const Bytes& bytes) {
-  auto end = std::find_if(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == 0x00 || b == 0x1A; });
-  std::string_view raw{reinterpret_cast<const char*>(bytes.data()), static_cast<std::size_t>(end - bytes.begin())};
+LinkFileText linkFileText(Text bytes) {
+  bytes.resize(static_cast<std::size_t>(
+      std::find_if(bytes.begin(), bytes.end(), [](char b) { return b == '\x00' || b == '\x1A'; }) - bytes.begin()));
   LinkFileText result;
   // Text in the code page is almost never valid UTF-8, so a valid UTF-8 file, or one that starts
-  // with the byte-order mark, is read as UTF-8 (ASCII text converts to itself).
-  const bool marked = raw.starts_with(kUtf8Mark);
-  if (marked) raw.remove_prefix(kUtf8Mark.size());
-  if (marked || isValidUtf8(raw)) {
+  // with the byte-order mark, is read as UTF-8 (ASCII text converts to itself, in place).
+  const bool marked = std::string_view(bytes).starts_with(kUtf8Mark);
+  if (marked) bytes.erase(0, kUtf8Mark.size());
+  if ((marked || isValidUtf8(bytes)) && !isAscii(bytes)) {
     std::size_t lost = 0;
-    result.text = withCrLfLineEnds(utf8ToAnsi(raw, lost));
+    bytes = utf8ToAnsi(bytes, lost);
     result.lostCharacters = lost > 0;
-  } else {
-    result.text = withCrLfLineEnds(Text(raw));
   }
+  result.text = withCrLfLineEnds(std::move(bytes));
   return result;
 }
 
@@ -68,11 +67,16 @@ void importLinkFiles(TransferState& state, MainWindow& window) {
       unreadable.push_back(path);
       continue;
     }
-    const LinkFileText file = linkFileText(*bytes);
-    bytes.reset();  // a long list is held no more than twice at once
+    LinkFileText file = linkFileText(std::move(*bytes));
+    bytes.reset();
     if (file.lostCharacters) lossy.push_back(path);
-    state.linkListText.reserve(state.linkListText.size() + file.text.size() + kLineBreak.size());
-    state.linkListText += file.text;
+    // The first file's text becomes the list as it is; a long list is held once.
+    if (state.linkListText.empty()) {
+      state.linkListText = std::move(file.text);
+    } else {
+      state.linkListText.reserve(state.linkListText.size() + file.text.size() + kLineBreak.size());
+      state.linkListText += file.text;
+    }
     state.linkListText += kLineBreak;
   }
 

@@ -21,9 +21,9 @@ std::optional<Transfer::LinkLine> Transfer::usableLine(std::string_view line) {
   return LinkLine{std::move(fields[0]), std::move(fields[1])};
 }
 
-std::optional<Transfer::NumberedLine> Transfer::usableLineFrom(std::size_t position) const {
-  for (std::size_t n = position; n >= 1 && n <= lines_.size(); ++n)
-    if (auto line = usableLine(lines_[n - 1])) return NumberedLine{n, std::move(*line)};
+std::optional<Transfer::NumberedLine> Transfer::usableLineFrom(std::size_t position) {
+  for (std::size_t n = position; n >= 1 && n <= lines_.count(); ++n)
+    if (auto line = usableLine(*lines_.at(n - 1))) return NumberedLine{n, std::move(*line)};
   return std::nullopt;
 }
 
@@ -43,9 +43,7 @@ void Transfer::startTransfer() {
   window_.freezeDelay();
   // 2. The prefixes go; the list is split once for the whole run.
   stripLinkPrefixes(state_);
-  lines_.clear();
-  lines_.reserve(countSplitMembers(state_.linkListText, kLineBreak));
-  forEachSplitMember(state_.linkListText, kLineBreak, [this](std::string_view line) { lines_.push_back(line); });
+  lines_ = SplitMembers(state_.linkListText, kLineBreak);
   // A line without both fields or without a web address is skipped.
   const auto first = usableLineFrom(1);
   if (!first) {
@@ -76,8 +74,8 @@ void Transfer::runLinkStep() {
   // 3. Not ready: the same line again, from the navigation on.
   if (restartIfStopped()) return;
   const auto n = static_cast<std::size_t>(std::max(leadingInteger(window_.now().text()), 0));
-  if (n >= 1 && n <= lines_.size()) {
-    if (auto line = usableLine(lines_[n - 1])) window_.url().setText(line->link);
+  if (n >= 1 && n <= lines_.count()) {
+    if (auto line = usableLine(*lines_.at(n - 1))) window_.url().setText(line->link);
   }
 }
 

@@ -38,13 +38,13 @@ class Transfer {
     std::size_t number;
     LinkLine line;
   };
-  std::optional<NumberedLine> usableLineFrom(std::size_t position) const;
+  std::optional<NumberedLine> usableLineFrom(std::size_t position);
 
   TransferState& state_;
   MainWindow& window_;
-  // The list's lines, split once per run: views of the list text, which stays as it is while a
-  // run lasts (importing is disabled then).
-  std::vector<std::string_view> lines_;
+  // The list's lines, reached in order without an index of them: views of the list text, which
+  // stays as it is while a run lasts (importing is disabled then).
+  SplitMembers lines_;
 };
 
 }  // namespace trenmoor::app

@@ -7,7 +7,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace trenmoor;
-  app::LinkFileText file = app::linkFileText(Bytes(data, data + size));
+  app::LinkFileText file = app::linkFileText(Text(reinterpret_cast<const char*>(data), size));
   forEachSplitMember(file.text, app::kLineBreak, [](std::string_view line) { (void)app::splitLinkLine(line); });
   return 0;
 }

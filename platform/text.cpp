@@ -11,6 +11,13 @@
 #include <mutex>
 
 namespace trenmoor {
+
+bool isAscii(std::string_view text) {
+  for (char c : text)
+    if (static_cast<unsigned char>(c) & 0x80) return false;
+  return true;
+}
+
 namespace {
 
 // One iconv descriptor per direction and thread; iconv descriptors are not thread-safe.
@@ -103,12 +110,6 @@ Utf8Step utf8StepAt(std::string_view text, std::size_t at) {
   }
   if (code < min || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return {};
   return {code, length};
-}
-
-bool isAscii(std::string_view text) {
-  for (char c : text)
-    if (static_cast<unsigned char>(c) & 0x80) return false;
-  return true;
 }
 
 bool isAscii(std::u16string_view text) {
@@ -452,6 +453,20 @@ std::size_t countSplitMembers(std::string_view text, std::string_view delimiter)
   std::size_t count = 0;
   forEachSplitMember(text, delimiter, [&](std::string_view) { ++count; });
   return count;
+}
+
+SplitMembers::SplitMembers(std::string_view text, std::string_view delimiter)
+    : text_(text), delimiter_(delimiter), count_(countSplitMembers(text, delimiter)) {}
+
+// Member i starts after the i-th delimiter and ends at the next one or at the text's end, as
+// forEachSplitMember cuts them.
+std::optional<std::string_view> SplitMembers::at(std::size_t index) {
+  if (index >= count_) return std::nullopt;
+  if (delimiter_.empty()) return text_;
+  if (index < reached_) reached_ = start_ = 0;
+  for (; reached_ < index; ++reached_) start_ = findText(text_, delimiter_, start_) + delimiter_.size();
+  const std::size_t end = findText(text_, delimiter_, start_);
+  return text_.substr(start_, end == std::string_view::npos ? std::string_view::npos : end - start_);
 }
 
 }  // namespace trenmoor

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,8 @@ Text utf8ToAnsi(std::string_view utf8, std::size_t& lostCharacters);
 // character) and unpaired surrogates become U+FFFD.
 std::u16string utf8ToWide(std::string_view utf8);
 void appendUtf8AsWide(std::string_view utf8, std::u16string& out);
+// No byte past 0x7F.
+bool isAscii(std::string_view text);
 // Well-formed UTF-8: no stray continuation bytes, overlong forms, surrogates or code points
 // past U+10FFFF.
 bool isValidUtf8(std::string_view text);
@@ -112,6 +115,24 @@ void forEachSplitMember(std::string_view text, std::string_view delimiter, Visit
 
 // Number of members splitText would give.
 std::size_t countSplitMembers(std::string_view text, std::string_view delimiter);
+
+// The members splitText would give, reached by number without building the vector: the next
+// member costs one search from the last one reached, an earlier one starts over. The text must
+// outlive it unchanged.
+class SplitMembers {
+ public:
+  SplitMembers() = default;
+  SplitMembers(std::string_view text, std::string_view delimiter);
+  std::size_t count() const { return count_; }
+  // Member `index` (from 0), or nullopt past the last.
+  std::optional<std::string_view> at(std::size_t index);
+
+ private:
+  std::string_view text_, delimiter_;
+  std::size_t count_ = 0;
+  std::size_t reached_ = 0;  // the member last reached, which starts at start_
+  std::size_t start_ = 0;
+};
 
 // --- implementation of the template ---------------------------------------------------------
 template <typename Visit>

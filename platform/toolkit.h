@@ -174,8 +174,9 @@ Text pathSeparator();
 // `readyWaitMs` for it to become ready for input. False when it could not be started.
 bool startProcess(const Text& path, std::int32_t readyWaitMs);
 
-// Opens a file for reading, sharing it for reading only, and reads it whole. nullopt when it
-// cannot be opened in that mode or read.
-std::optional<Bytes> readWholeFileShared(const Text& path);
+// Opens a file for reading, sharing it for reading only, and reads its bytes whole, with room
+// for a few more (a line break appended costs no second copy). nullopt when it cannot be opened
+// in that mode or read.
+std::optional<Text> readWholeFileShared(const Text& path);
 
 }  // namespace trenmoor::ui

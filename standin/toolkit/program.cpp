@@ -60,7 +60,7 @@ bool startProcess(const Text& path, std::int32_t readyWaitMs) {
   return started;
 }
 
-std::optional<Bytes> readWholeFileShared(const Text& path) {
+std::optional<Text> readWholeFileShared(const Text& path) {
   int fd = ::open(ansiToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   // Others may read but not write while we read: a writer's exclusive lock refuses us.
@@ -69,9 +69,11 @@ std::optional<Bytes> readWholeFileShared(const Text& path) {
     return std::nullopt;
   }
   // Read straight into the result, sized from the file and grown if it grows meanwhile.
-  Bytes data;
+  Text data;
   struct stat info {};
   std::size_t expected = fstat(fd, &info) == 0 && info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0;
+  constexpr std::size_t kRoom = 16;
+  data.reserve(expected + kRoom);
   data.resize(expected + 1);
   std::size_t used = 0;
   for (;;) {

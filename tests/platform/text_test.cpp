@@ -109,6 +109,12 @@ TEST(Split, MembersFollowTheRuntimeRule) {
   for (const auto& c : cases) {
     EXPECT_EQ(splitText(c.text, c.delimiter), c.members) << c.text;
     EXPECT_EQ(countSplitMembers(c.text, c.delimiter), c.members.size()) << c.text;
+    // Reached by number, forwards, then backwards, and past the last.
+    SplitMembers byNumber(c.text, c.delimiter);
+    EXPECT_EQ(byNumber.count(), c.members.size()) << c.text;
+    for (std::size_t i = 0; i < c.members.size(); ++i) EXPECT_EQ(byNumber.at(i), c.members[i]) << c.text;
+    for (std::size_t i = c.members.size(); i-- > 0;) EXPECT_EQ(byNumber.at(i), c.members[i]) << c.text;
+    EXPECT_EQ(byNumber.at(c.members.size()), std::nullopt) << c.text;
   }
   // A delimiter byte inside a double-byte character does not split it ("\x81\x20" is one).
   EXPECT_EQ(splitText("\x81\x20x y", " "), (std::vector<Text>{"\x81\x20x", "y"}));
