@@ -5,7 +5,6 @@
 
 #include <gumbo.h>
 
-#include <cctype>
 #include <cstddef>
 #include <string>
 #include <memory>
@@ -29,10 +28,14 @@ constexpr std::size_t kMaxMarkupNesting = kMaxDepth;
 
 bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
+bool isMarkupSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
 std::string lowerTagName(std::string_view markup, std::size_t& at) {
-  std::string name;
-  while (at < markup.size() && markup[at] != '>' && markup[at] != '/' && !std::isspace(static_cast<unsigned char>(markup[at])))
-    name.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(markup[at++]))));
+  const std::size_t start = at;
+  while (at < markup.size() && markup[at] != '>' && markup[at] != '/' && !isMarkupSpace(markup[at])) ++at;
+  std::string name(markup.substr(start, at - start));
+  for (char& c : name)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return name;
 }
 
