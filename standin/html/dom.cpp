@@ -71,7 +71,7 @@ void Node::insertBefore(Node* child, Node* before) {
   (child->previous_ ? child->previous_->next_ : first_) = child;
   (before ? before->previous_ : last_) = child;
   noteMutation();
-  ++context_->namings;
+  if (child->nodeType() != NodeType::Text && child->nodeType() != NodeType::Comment) ++context_->namings;
 }
 
 void Node::appendChild(Node* child) { insertBefore(child, nullptr); }

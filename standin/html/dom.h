@@ -95,7 +95,7 @@ struct DocumentContext {
 
   Document* document = nullptr;  // cleared when the document goes
   std::uint64_t mutations = 0;   // bumped by every change of structure or attributes, and when a node goes
-  std::uint64_t namings = 0;     // bumped when a node is inserted or an element's id or name is set
+  std::uint64_t namings = 0;     // bumped when an element (or fragment) is inserted or its id or name set
   std::size_t nodes = 0;         // nodes made for the document that still live
   // What collections found since the last mutation, for collections made afresh (collection.h).
   std::shared_ptr<CollectionLists> collectionLists;
