@@ -137,8 +137,12 @@ TEST_F(ClassicModelTest, NamedAccessThroughAllGlobalsAndGetElementById) {
     var late = document.createElement('span');
     late.id = 'late';
     document.body.appendChild(late);
+    document.body.insertAdjacentHTML('beforeEnd', '<b id=fresh>f</b>');
+    document.getElementById('first').id = 'renamed';
   </script>)P");
-  EXPECT_EQ(failures(*d, "check('element added later', late === window.late, true)"), "");
+  EXPECT_EQ(failures(*d, "check('element added later', late === window.late, true);"
+                         "check('inserted markup', fresh.tagName, 'B');"
+                         "check('a new id', renamed.tagName, 'A')"), "");
 }
 
 TEST_F(ClassicModelTest, BodyAndWindowShareTheirLoadHandler) {
