@@ -8,6 +8,7 @@
 // call, so no jump crosses our frames.
 #include "standin/html/script_engine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -176,7 +177,6 @@ void checkAfterNativeCall(duk_context* ctx, State& s) {
 }
 
 constexpr const char* kBindingKey = DUK_HIDDEN_SYMBOL("b");
-constexpr const char* kTableKey = DUK_HIDDEN_SYMBOL("t");
 constexpr const char* kNameKey = DUK_HIDDEN_SYMBOL("n");
 
 // --- texts: Duktape keeps strings as CESU-8 (each UTF-16 unit encoded on its own) -------------
@@ -555,13 +555,58 @@ DispatchRef exportObject(State& s, duk_idx_t index) {
 
 // --- members of our objects as script properties ----------------------------------------------
 
-const void* currentTable(duk_context* ctx) {
-  duk_push_current_function(ctx);
-  duk_get_prop_string(ctx, -1, kTableKey);
-  const void* table = duk_get_pointer(ctx, -1);
-  duk_pop_2(ctx);
-  return table;
+// Visits every member table a wrapper can have.
+void forEachMemberTable(auto&& visit) {
+  visit(WindowObject::members());
+  visit(documentMembers());
+  visit(characterNodeMembers());
+  visit(fragmentNodeMembers());
+  for (int kind = 0; kind <= static_cast<int>(TagKind::Object); ++kind) visit(elementMembers(static_cast<TagKind>(kind)));
+  visit(LocationObject::members());
+  visit(Collection::members());
+  visit(StyleObject::members());
+  visit(XmlHttpRequest::members());
+  visit(EventObject::members());
+  visit(StyleSheet::members());
+  visit(NavigatorObject::members());
+  visit(CurrentStyle::members());
 }
+
+// A member's function names its member by its 16-bit magic: the number of its table among every
+// member table (numbered once, the same for every heap) and its index in the table.
+constexpr unsigned kMemberIndexBits = 10;
+constexpr std::size_t kMostTables = std::size_t{1} << (16 - kMemberIndexBits);
+constexpr std::size_t kMostMembers = std::size_t{1} << kMemberIndexBits;
+
+const std::vector<const void*>& numberedTables() {
+  static const std::vector<const void*> tables = [] {
+    std::vector<const void*> all;
+    forEachMemberTable([&](const auto& table) {
+      if (std::find(all.begin(), all.end(), &table) != all.end()) return;
+      if (table.members().size() > kMostMembers) {
+        std::fprintf(stderr, "script engine: a member table has more than %zu members\n", kMostMembers);
+        std::abort();
+      }
+      all.push_back(&table);
+    });
+    if (all.size() > kMostTables) {
+      std::fprintf(stderr, "script engine: more than %zu member tables\n", kMostTables);
+      std::abort();
+    }
+    return all;
+  }();
+  return tables;
+}
+
+duk_int_t memberMagic(const void* table, std::size_t index) {
+  const auto& tables = numberedTables();
+  const auto number = static_cast<std::size_t>(std::find(tables.begin(), tables.end(), table) - tables.begin());
+  return static_cast<duk_int_t>(static_cast<std::int16_t>(static_cast<std::uint16_t>((number << kMemberIndexBits) | index)));
+}
+
+std::size_t currentMagic(duk_context* ctx) { return static_cast<std::uint16_t>(duk_get_current_magic(ctx)); }
+
+const void* currentTable(duk_context* ctx) { return numberedTables()[currentMagic(ctx) >> kMemberIndexBits]; }
 
 // The object `this` wraps, when its members come from `table`. A function called without an
 // object (alert(...)) acts on the page's own window.
@@ -581,7 +626,7 @@ Self* selfOf(duk_context* ctx, const void* table, DispatchRef& hold) {
 
 template <typename Self>
 const Member<Self>& currentMember(duk_context* ctx, const void* table) {
-  auto index = static_cast<std::size_t>(duk_get_current_magic(ctx));
+  const std::size_t index = currentMagic(ctx) & (kMostMembers - 1);
   return static_cast<const MemberTable<Self>*>(table)->members()[index];
 }
 
@@ -629,9 +674,7 @@ duk_ret_t callMember(duk_context* ctx) {
 }
 
 void setFunctionTable(duk_context* ctx, const void* table, std::size_t index) {
-  duk_set_magic(ctx, -1, static_cast<duk_int_t>(index));
-  duk_push_pointer(ctx, const_cast<void*>(table));
-  duk_put_prop_string(ctx, -2, kTableKey);
+  duk_set_magic(ctx, -1, memberMagic(table, index));
 }
 
 // Pushes the prototype of objects whose members come from `table`, made once per engine.
@@ -1210,23 +1253,6 @@ void preparePristineGlobal(State& s) {
   duk_pop_2(ctx);
 }
 
-// Visits every member table a wrapper can have.
-void forEachMemberTable(auto&& visit) {
-  visit(WindowObject::members());
-  visit(documentMembers());
-  visit(characterNodeMembers());
-  visit(fragmentNodeMembers());
-  for (int kind = 0; kind <= static_cast<int>(TagKind::Object); ++kind) visit(elementMembers(static_cast<TagKind>(kind)));
-  visit(LocationObject::members());
-  visit(Collection::members());
-  visit(StyleObject::members());
-  visit(XmlHttpRequest::members());
-  visit(EventObject::members());
-  visit(StyleSheet::members());
-  visit(NavigatorObject::members());
-  visit(CurrentStyle::members());
-}
-
 // The prototypes of every member table, made before the first page so that they are among what
 // every page shares.
 void prepareAllPrototypes(State& s) {
@@ -1353,7 +1379,7 @@ void freeHeap(ScriptHeapPool::Heap state) {
 // reads go (they are made first, so they go after).
 ScriptHeapPool& heapPool() {
   static ScriptHeapPool* pool = [] {
-    forEachMemberTable([](const auto&) {});
+    numberedTables();
     auto* made = new ScriptHeapPool(makeHeap, renewHeap, freeHeap);
     std::atexit([] { heapPool().stop(); });
     return made;
