@@ -25,6 +25,10 @@ bool sharedUnchanged(duk_context* ctx, const SharedRecord* record);
 // Frees the record (its heap may be gone already).
 void freeRecord(SharedRecord* record);
 
+// Pushes a new function made from the script function at `source` as the engine makes one from
+// its compiled template: the same code, its own object, the current global scope around it.
+void pushClosure(duk_context* ctx, duk_idx_t source);
+
 // Pushes a new object of the class, prototype and own properties of the object at `source`; a
 // property whose value is the source itself gets the copy. Made to become a page's global object,
 // with room for some more properties.

@@ -91,6 +91,9 @@ struct ScriptEngine::State {
   void* wrappersMap = nullptr;
   void* prototypesMap = nullptr;
   void* wrapperFinalizer = nullptr;  // one function finalizes every wrapper
+  // Handlers loaded in this heap, by their number among the kept bytecode (HandlerBytecode): each
+  // page gets a new function made from one, as from a compiled template. Held by the stash.
+  std::unordered_map<std::uint64_t, void*> handlerTemplates;
   // What every page of the heap shares, as it was before the first page.
   duk::SharedRecord* shared = nullptr;
 };
@@ -1420,12 +1423,19 @@ class HandlerBytecode {
  public:
   static constexpr std::size_t kMostBytes = std::size_t{4} << 20;
 
-  std::string find(const std::u16string& key) {
+  struct Kept {
+    std::uint64_t number = 0;  // 0: none kept
+    std::string bytecode;
+  };
+
+  // The number of the handler kept under `key`, with its bytecode when `withBytecode`.
+  Kept find(const std::u16string& key, bool withBytecode) {
     std::lock_guard lock(mutex_);
     auto found = code_.find(key);
-    return found == code_.end() ? std::string() : found->second;
+    if (found == code_.end()) return {};
+    return {found->second.number, withBytecode ? found->second.bytecode : std::string()};
   }
-  // Forgets every handler when the kept ones would pass the bound.
+  // Forgets every handler when the kept ones would pass the bound (numbers are never reused).
   void keep(std::u16string key, std::string bytecode) {
     std::lock_guard lock(mutex_);
     const std::size_t size = key.size() * sizeof(char16_t) + bytecode.size();
@@ -1435,13 +1445,14 @@ class HandlerBytecode {
     }
     if (size > kMostBytes) return;
     bytes_ += size;
-    code_.insert_or_assign(std::move(key), std::move(bytecode));
+    code_.insert_or_assign(std::move(key), Kept{++lastNumber_, std::move(bytecode)});
   }
 
  private:
   std::mutex mutex_;
-  std::unordered_map<std::u16string, std::string> code_;
+  std::unordered_map<std::u16string, Kept> code_;
   std::size_t bytes_ = 0;
+  std::uint64_t lastNumber_ = 0;
 };
 
 HandlerBytecode& handlerBytecode() {
@@ -1449,9 +1460,28 @@ HandlerBytecode& handlerBytecode() {
   return *kept;
 }
 
-// [bytecode] -> [function]
-duk_ret_t loadFunction(duk_context* ctx, void*) {
+// Templates a heap keeps at most.
+constexpr std::size_t kMostHandlerTemplates = 256;
+
+// [template] -> [function]
+duk_ret_t functionFromTemplate(duk_context* ctx, void*) {
+  duk::pushClosure(ctx, -1);
+  return 1;
+}
+
+// [bytecode] -> [function]: the handler loaded as this heap's template of handler `number`, and a
+// function made from it. The template itself is never handed to a page.
+duk_ret_t loadTemplate(duk_context* ctx, void* number) {
   duk_load_function(ctx);
+  State& s = stateOf(ctx);
+  if (s.handlerTemplates.size() < kMostHandlerTemplates) {
+    pushStashObject(ctx, "handlerTemplates");
+    duk_dup(ctx, -2);
+    duk_put_prop_index(ctx, -2, static_cast<duk_uarridx_t>(s.handlerTemplates.size()));
+    duk_pop(ctx);
+    s.handlerTemplates.emplace(*static_cast<const std::uint64_t*>(number), duk_get_heapptr(ctx, -1));
+  }
+  duk::pushClosure(ctx, -1);
   return 1;
 }
 
@@ -1535,12 +1565,18 @@ DispatchRef ScriptEngine::compileHandler(std::u16string_view body, std::u16strin
     std::u16string key = code;
     key += u'\0';
     key += source;
-    const std::string bytecode = handlerBytecode().find(key);
+    HandlerBytecode::Kept kept = handlerBytecode().find(key, false);
+    auto made = kept.number ? s.handlerTemplates.find(kept.number) : s.handlerTemplates.end();
+    if (kept.number && made == s.handlerTemplates.end()) kept = handlerBytecode().find(key, true);
     bool ok = false;
-    if (!bytecode.empty()) {
-      std::memcpy(duk_push_fixed_buffer(s.ctx, bytecode.size()), bytecode.data(), bytecode.size());
+    if (made != s.handlerTemplates.end()) {
+      duk_push_heapptr(s.ctx, made->second);
       Guarded guard(s);
-      ok = duk_safe_call(s.ctx, loadFunction, nullptr, 1, 1) == DUK_EXEC_SUCCESS;
+      ok = duk_safe_call(s.ctx, functionFromTemplate, nullptr, 1, 1) == DUK_EXEC_SUCCESS;
+    } else if (!kept.bytecode.empty()) {
+      std::memcpy(duk_push_fixed_buffer(s.ctx, kept.bytecode.size()), kept.bytecode.data(), kept.bytecode.size());
+      Guarded guard(s);
+      ok = duk_safe_call(s.ctx, loadTemplate, &kept.number, 1, 1) == DUK_EXEC_SUCCESS;
     } else {
       pushText(s.ctx, code);
       duk_size_t size = 0;

@@ -267,12 +267,15 @@ TEST_F(ScriptsTest, PagesSeeOnlyTheirOwnGlobalsAndLeaveNothingBehind) {
       "Object.getPrototypeOf(document.body).seen = 1; document.getElementById.seen = 1;",
       "Object.setPrototypeOf(String.prototype, {seen: 1}); Array.prototype.length = 3;",
       "XMLHttpRequest.seen = 1; Object.preventExtensions(Object.prototype);",
+      "document.getElementById('y').onclick.seen = 1;",
   };
   const char* kProbe =
-      "<title>t</title><body><script>document.title = [typeof secret, typeof [].leak, typeof {}.seen, typeof ''.seen,"
+      "<title>t</title><body><p id=y onclick=\"document.title = 'stale'\">y</p><script>document.title = [typeof secret,"
+      " typeof document.getElementById('y').onclick.seen, typeof [].leak, typeof {}.seen, typeof ''.seen,"
       " typeof document.body.seen, typeof document.getElementById.seen, typeof XMLHttpRequest.seen,"
       " typeof kept, typeof Duktape, typeof [].push, Object.isFrozen(Math), [].length, Object.isExtensible({}.constructor.prototype)].join();</script>";
-  const std::string kNothing = "undefined,undefined,undefined,undefined,undefined,undefined,undefined,undefined,undefined,function,false,0,true";
+  const std::string kNothing =
+      "undefined,undefined,undefined,undefined,undefined,undefined,undefined,undefined,undefined,undefined,function,false,0,true";
   for (const char* change : kChanges) {
     SCOPED_TRACE(change);
     std::weak_ptr<DocumentContext> left;
