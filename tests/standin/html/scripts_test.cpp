@@ -252,6 +252,13 @@ TEST_F(ScriptsTest, AScriptThatNeverEndsIsStopped) {
   ASSERT_EQ(d->scriptErrors().size(), 1u);
   EXPECT_NE(d->scriptErrors()[0].message.find(u"timeout"), std::u16string::npos);
   EXPECT_EQ(title(*d), "next script ran");
+  // The pages after it, whichever heap they get, run their scripts with a whole budget.
+  d->shutScripts();
+  for (int i = 0; i < 4; ++i) {
+    auto next = page("<title>t</title><script>var n = 0; for (var k = 0; k < 100000; ++k) n += k; document.title = n;</script>");
+    EXPECT_TRUE(next->scriptErrors().empty());
+    EXPECT_EQ(title(*next), "4999950000");
+  }
 }
 
 // Nothing a page defines reaches another page, whether it changed only its own globals (its heap
