@@ -18,6 +18,7 @@
 #include "standin/html/document_host.h"
 #include "standin/html/dom.h"
 #include "standin/html/form_controls.h"
+#include "standin/html/layout_engine_elements.h"
 #include "standin/html/layout_markup.h"
 #include "standin/html/style_sheet.h"
 #include "standin/html/tag_table.h"
@@ -259,9 +260,9 @@ class Canvas final : public litehtml::document_container {
     if (!clips_.empty()) clips_.pop_back();
   }
   void get_client_rect(litehtml::position& client) const override { client = {0, 0, viewport_.width, viewport_.height}; }
-  std::shared_ptr<litehtml::element> create_element(const litehtml::tchar_t*, const litehtml::string_map&,
-                                                    const std::shared_ptr<litehtml::document>&) override {
-    return nullptr;
+  std::shared_ptr<litehtml::element> create_element(const litehtml::tchar_t* tag, const litehtml::string_map&,
+                                                    const std::shared_ptr<litehtml::document>& document) override {
+    return elementFactory_.create(tag, document);
   }
   void get_media_features(litehtml::media_features& media) const override {
     media.type = litehtml::media_type_screen;
@@ -327,6 +328,7 @@ class Canvas final : public litehtml::document_container {
   PageSize viewport_;
   const std::vector<Element*>& elements_;
   std::vector<litehtml::position> clips_;
+  LayoutElementFactory elementFactory_;
 };
 
 litehtml::context& engineContext() {

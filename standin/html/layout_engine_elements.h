@@ -1,0 +1,44 @@
+// The elements the layout engine builds its tree of, made by us so that styling a page costs
+// less: each is the engine's own element class for its tag, with two questions answered from
+// memory instead of worked out again and again.
+//   - An inherited property (a font, a colour, the white space rule) is looked up by walking the
+//     ancestors' declared styles; every element remembers what it passes on to its children.
+//   - A style sheet rule's declarations are parsed once and then merged into each element it
+//     matches, instead of being parsed for every matched element.
+// The answers are the engine's own: whatever may change a declared style or the tree above an
+// element forgets what was remembered. Internal to the page layout (page_layout.cpp); the only
+// header of ours that names engine types.
+#pragma once
+
+#include <litehtml/litehtml.h>
+
+#include <cstdint>
+#include <memory>
+
+namespace trenmoor::html {
+
+// What the elements of one layout document remember together: a generation that every change
+// of style or structure advances, so that whatever was remembered before stops counting.
+struct StyleMemory {
+  std::uint64_t generation = 1;
+  void forget() { ++generation; }
+};
+
+class LayoutElementFactory {
+ public:
+  LayoutElementFactory();
+  ~LayoutElementFactory();
+  LayoutElementFactory(const LayoutElementFactory&) = delete;
+  LayoutElementFactory& operator=(const LayoutElementFactory&) = delete;
+
+  // The element the engine makes for the tag, as one that remembers; null where the engine
+  // would make a kind of element not covered here, which the engine then makes itself. The
+  // factory must outlive the document.
+  std::shared_ptr<litehtml::element> create(const char* tag, const std::shared_ptr<litehtml::document>& document);
+
+ private:
+  std::unique_ptr<StyleMemory> memory_;
+  bool probing_ = false;  // asking the engine which class it makes: answer null
+};
+
+}  // namespace trenmoor::html
