@@ -130,9 +130,9 @@ class ParsedDeclarations {
   }
 
   // Declarations that use custom properties are worked out against each element they style.
-  static bool dependsOnElement(const litehtml::tstring& text) {
-    for (std::size_t at = text.find('('); at != litehtml::tstring::npos; at = text.find('(', at + 1))
-      if (at >= 3 && strncasecmp(text.c_str() + at - 3, "var", 3) == 0) return true;
+  static bool dependsOnElement(std::string_view text) {
+    for (std::size_t at = text.find('('); at != std::string_view::npos; at = text.find('(', at + 1))
+      if (at >= 3 && strncasecmp(text.data() + at - 3, "var", 3) == 0) return true;
     return false;
   }
 
@@ -263,30 +263,39 @@ class RememberingElement final : public Base, public Remembering {
     return Base::select(selector, apply_pseudo);
   }
 
-  // Every change of a declared style or of the tree makes all elements forget.
+  // Every change of a declared style or of the tree makes all elements forget (the engine's own
+  // steps both before and after, as they may look styles up on the way).
   void add_style(const litehtml::tstring& style, const litehtml::tstring& baseurl) override {
     memory_.forget();
-    if (ParsedDeclarations::dependsOnElement(style)) Base::add_style(style, baseurl);
-    else this->m_style.combine(ParsedDeclarations::shared().of(style, baseurl));
+    if (ParsedDeclarations::dependsOnElement(style)) return Base::add_style(style, baseurl);
+    const litehtml::style& parsed = ParsedDeclarations::shared().of(style, baseurl);
+    // Merged into no declarations, the rule's are taken as they are: a copy costs less.
+    if (declarations(this->m_style).empty()) this->m_style = parsed;
+    else this->m_style.combine(parsed);
   }
   void apply_stylesheet(const litehtml::css& stylesheet) override {
     memory_.forget();
     Base::apply_stylesheet(stylesheet);
+    memory_.forget();
   }
   void parse_attributes() override {
     memory_.forget();
     Base::parse_attributes();
+    memory_.forget();
   }
   void refresh_styles() override {
     memory_.forget();
     Base::refresh_styles();
+    memory_.forget();
   }
-  // Styling starts by adding the style attribute's declarations: what the element remembered is
-  // stale then, and so is what its descendants remembered (they asked it first).
+  // Styling starts by adding the style attribute's declarations. Only the element's descendants
+  // make it remember, and they are styled after it, so it holds nothing yet unless the engine
+  // changed its ways; then what it and its descendants remembered is stale.
   void parse_styles(bool is_reparse) override {
     if (holdsMemories() && this->get_attr("style")) memory_.forget();
     Base::parse_styles(is_reparse);
   }
+
   // Called once the engine has put its anonymous table boxes into the tree.
   void init() override {
     memory_.forget();

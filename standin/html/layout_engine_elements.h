@@ -1,13 +1,15 @@
 // The elements the layout engine builds its tree of, made by us so that styling a page costs
-// less: each is the engine's own element class for its tag, with two questions answered from
-// memory instead of worked out again and again.
+// less: each is the engine's own element class for its tag, answering as the engine's does.
 //   - An inherited property (a font, a colour, the white space rule) is looked up by walking the
 //     ancestors' declared styles; every element remembers what it passes on to its children.
+//   - A declared property is looked up by a kept copy of its name, and one an element does not
+//     declare (most of what styling asks) is answered from a summary of the names it declares.
 //   - A style sheet rule's declarations are parsed once and then merged into each element it
 //     matches, instead of being parsed for every matched element.
-// The answers are the engine's own: whatever may change a declared style or the tree above an
-// element forgets what was remembered. Internal to the page layout (page_layout.cpp); the only
-// header of ours that names engine types.
+//   - A selector whose rightmost tag is another is turned down at once.
+// Whatever may change a declared style or the tree makes every element forget what it
+// remembered. Internal to the page layout (page_layout.cpp); the only header of ours that names
+// engine types.
 #pragma once
 
 #include <litehtml/litehtml.h>

@@ -91,7 +91,7 @@ litehtml::context& context() {
 // Properties asked of every element, inherited or not.
 constexpr const char* kProperties[] = {
     "display",      "position",  "color",        "font-size",  "font-family", "font-weight",       "line-height",
-    "white-space",  "width",     "margin-left",  "padding-top", "border-top-width", "border-top-color", "background-color",
+    "white-space",  "width", "height", "min-width", "max-width",     "margin-left",  "padding-top", "border-top-width", "border-top-color", "background-color",
     "text-align",   "visibility", "list-style-type", "--accent",  "float",       "background-image-baseurl",
 };
 
@@ -152,6 +152,7 @@ li span { font-size: 1.5em; }
 span::before { content: "["; }
 span::after { content: "]"; }
 #main * { float: none; }
+.v { --w: 10px; min-width: var(--w); --w: 20px; max-width: var(--w); }
 @media (max-width: 500px) { .box { width: 100px; font-size: 10px; } p { color: blue; } }
 </style></head><body>
 <div id=main class=box data-x=1 style="color: green; margin-left: 5px">
@@ -165,6 +166,7 @@ span::after { content: "]"; }
 <tr><td colspan=2><font size=5 color=red face=serif>font</font></td></tr></table>
 <p align=center>centred<br>line</p><img src=x.png width=20><center>c</center>
 <div style="white-space: pre; font-size: 12px">  pre  text  </div>
+<div class=v style="--h: 30px; width: var(--h); --h: 60px; height: var(--h)"><p style="height: var(--h)">custom</p></div>
 </body></html>)html";
 
 TEST(LayoutEngineElements, AnswerAsTheEnginesOwnElements) {
