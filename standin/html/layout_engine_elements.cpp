@@ -13,6 +13,7 @@
 #include <litehtml/el_td.h>
 #include <litehtml/el_title.h>
 #include <litehtml/el_tr.h>
+#include <link.h>
 #include <strings.h>
 
 #include <algorithm>
@@ -39,16 +40,43 @@ struct Name {
   std::size_t hash;
 };
 
+// Whether the address lies in the engine's read-only data, where its property names are: a
+// name there stays what it is, so a name asked for at the same address again needs no check.
+bool inEngineConstants(const char* address) {
+  struct Range {
+    std::uintptr_t begin, end;
+  };
+  static const std::vector<Range> ranges = [] {
+    std::vector<Range> found;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* out) {
+          if (!info->dlpi_name || !std::strstr(info->dlpi_name, "liblitehtml")) return 0;
+          for (int i = 0; i < info->dlpi_phnum; ++i) {
+            const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+            if (segment.p_type != PT_LOAD || (segment.p_flags & PF_W)) continue;
+            const std::uintptr_t begin = info->dlpi_addr + segment.p_vaddr;
+            static_cast<std::vector<Range>*>(out)->push_back({begin, begin + segment.p_memsz});
+          }
+          return 0;
+        },
+        &found);
+    return found;
+  }();
+  const auto at = reinterpret_cast<std::uintptr_t>(address);
+  return std::any_of(ranges.begin(), ranges.end(), [&](const Range& r) { return at >= r.begin && at < r.end; });
+}
+
 // The kept name; null once too many names were seen (nothing about it is remembered then).
 const Name* keptName(const char* name) {
   struct Recent {
     const char* asked = nullptr;
     const Name* kept = nullptr;
+    bool constant = false;
   };
   static std::array<Recent, 1024> recent{};
   static std::unordered_map<std::string_view, std::unique_ptr<Name>> names;
   Recent& r = recent[(reinterpret_cast<std::uintptr_t>(name) >> 3) % recent.size()];
-  if (r.asked == name && std::strcmp(r.kept->text.c_str(), name) == 0) return r.kept;
+  if (r.asked == name && (r.constant || std::strcmp(r.kept->text.c_str(), name) == 0)) return r.kept;
   std::string_view key(name);
   auto found = names.find(key);
   if (found == names.end()) {
@@ -57,7 +85,7 @@ const Name* keptName(const char* name) {
     key = kept->text;
     found = names.emplace(key, std::move(kept)).first;
   }
-  r = {name, found->second.get()};
+  r = {name, found->second.get(), inEngineConstants(name)};
   return r.kept;
 }
 
