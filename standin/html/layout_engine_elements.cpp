@@ -379,20 +379,28 @@ std::shared_ptr<litehtml::element> make(Kind kind, const std::shared_ptr<litehtm
 LayoutElementFactory::LayoutElementFactory() : memory_(std::make_unique<StyleMemory>()) {}
 LayoutElementFactory::~LayoutElementFactory() = default;
 
-std::shared_ptr<litehtml::element> LayoutElementFactory::create(const char* tag,
+std::shared_ptr<litehtml::element> LayoutElementFactory::create(const char* tag, const litehtml::string_map& attributes,
                                                                 const std::shared_ptr<litehtml::document>& document) {
-  if (probing_ || !tag || !document) return nullptr;
-  static std::unordered_map<std::string, Kind> kinds;  // by tag, as the engine chose
+  if (engineMakes_ || !tag || !document) return nullptr;
+  // What the engine makes for a tag, asked of the engine once for each tag.
+  static std::unordered_map<std::string, Kind> kinds;
   constexpr std::size_t kMaxTags = 1024;
+  auto engineMade = [&](const litehtml::string_map& with) {
+    engineMakes_ = true;
+    std::shared_ptr<litehtml::element> made = document->create_element(tag, with);
+    engineMakes_ = false;
+    return made;
+  };
   auto found = kinds.find(tag);
-  if (found == kinds.end()) {
-    if (kinds.size() >= kMaxTags) return nullptr;
-    probing_ = true;
-    std::shared_ptr<litehtml::element> probe = document->create_element(tag, litehtml::string_map{});
-    probing_ = false;
+  if (found == kinds.end() && kinds.size() < kMaxTags) {
+    std::shared_ptr<litehtml::element> probe = engineMade({});
     found = kinds.emplace(tag, probe ? kindOf(*probe) : Kind::Other).first;
   }
-  return make(found->second, document, *memory_);
+  // The engine's own kind is made by the engine, with the attributes it then sets again.
+  std::shared_ptr<litehtml::element> element =
+      found != kinds.end() && found->second != Kind::Other ? make(found->second, document, *memory_) : engineMade(attributes);
+  if (element) made_.push_back(element.get());
+  return element;
 }
 
 }  // namespace trenmoor::html

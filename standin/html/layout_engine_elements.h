@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace trenmoor::html {
 
@@ -33,14 +34,18 @@ class LayoutElementFactory {
   LayoutElementFactory(const LayoutElementFactory&) = delete;
   LayoutElementFactory& operator=(const LayoutElementFactory&) = delete;
 
-  // The element the engine makes for the tag, as one that remembers; null where the engine
-  // would make a kind of element not covered here, which the engine then makes itself. The
-  // factory must outlive the document.
-  std::shared_ptr<litehtml::element> create(const char* tag, const std::shared_ptr<litehtml::document>& document);
+  // The element the engine makes for the tag: as one that remembers, or where the engine makes a
+  // kind of element not covered here, the engine's own. The factory must outlive the document.
+  std::shared_ptr<litehtml::element> create(const char* tag, const litehtml::string_map& attributes,
+                                            const std::shared_ptr<litehtml::document>& document);
+
+  // The elements made, in the order made: the engine makes them in the order of its parse.
+  const std::vector<litehtml::element*>& made() const { return made_; }
 
  private:
   std::unique_ptr<StyleMemory> memory_;
-  bool probing_ = false;  // asking the engine which class it makes: answer null
+  std::vector<litehtml::element*> made_;
+  bool engineMakes_ = false;  // the engine makes an element itself: answer null
 };
 
 }  // namespace trenmoor::html

@@ -56,9 +56,9 @@ class FixedCanvas final : public litehtml::document_container {
   void set_clip(const litehtml::position&, const litehtml::border_radiuses&, bool, bool) override {}
   void del_clip() override {}
   void get_client_rect(litehtml::position& client) const override { client = {0, 0, width, 600}; }
-  std::shared_ptr<litehtml::element> create_element(const litehtml::tchar_t* tag, const litehtml::string_map&,
+  std::shared_ptr<litehtml::element> create_element(const litehtml::tchar_t* tag, const litehtml::string_map& attributes,
                                                     const std::shared_ptr<litehtml::document>& doc) override {
-    return factory_ ? factory_->create(tag, doc) : nullptr;
+    return factory_ ? factory_->create(tag, attributes, doc) : nullptr;
   }
   void get_media_features(litehtml::media_features& media) const override {
     media = {};
