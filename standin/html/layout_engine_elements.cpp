@@ -23,6 +23,7 @@
 #include <string_view>
 #include <typeinfo>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace trenmoor::html {
@@ -382,6 +383,13 @@ LayoutElementFactory::~LayoutElementFactory() = default;
 std::shared_ptr<litehtml::element> LayoutElementFactory::create(const char* tag, const litehtml::string_map& attributes,
                                                                 const std::shared_ptr<litehtml::document>& document) {
   if (engineMakes_ || !tag || !document) return nullptr;
+  if (document_.owner_before(document) || document.owner_before(document_)) {  // another document
+    if (!made_.empty() || !document_.expired()) {
+      retired_.push_back(std::exchange(memory_, std::make_unique<StyleMemory>()));
+      made_.clear();
+    }
+    document_ = document;
+  }
   // What the engine makes for a tag, asked of the engine once for each tag.
   static std::unordered_map<std::string, Kind> kinds;
   constexpr std::size_t kMaxTags = 1024;

@@ -35,7 +35,8 @@ class LayoutElementFactory {
   LayoutElementFactory& operator=(const LayoutElementFactory&) = delete;
 
   // The element the engine makes for the tag: as one that remembers, or where the engine makes a
-  // kind of element not covered here, the engine's own. The factory must outlive the document.
+  // kind of element not covered here, the engine's own. The factory serves one document at a
+  // time (another starts it afresh) and must outlive it.
   std::shared_ptr<litehtml::element> create(const char* tag, const litehtml::string_map& attributes,
                                             const std::shared_ptr<litehtml::document>& document);
 
@@ -44,6 +45,8 @@ class LayoutElementFactory {
 
  private:
   std::unique_ptr<StyleMemory> memory_;
+  std::vector<std::unique_ptr<StyleMemory>> retired_;  // what elements of earlier documents refer to
+  std::weak_ptr<litehtml::document> document_;
   std::vector<litehtml::element*> made_;
   bool engineMakes_ = false;  // the engine makes an element itself: answer null
 };

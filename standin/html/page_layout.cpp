@@ -1,7 +1,7 @@
 // The layout engine behind PageLayout: litehtml lays out the markup our tree writes, with text
 // measured and drawn by Pango on cairo (fontconfig finds the faces: Liberation for the classic
-// Latin faces, WenQuanYi for Chinese), and each box is mapped back to its element by the number
-// the markup carries.
+// Latin faces, WenQuanYi for Chinese), in elements of ours (layout_engine_elements.h), and each
+// box is mapped back to its element by the element's number in document order.
 #include "standin/html/page_layout.h"
 
 #include <cairo.h>
