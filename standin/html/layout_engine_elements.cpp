@@ -263,7 +263,7 @@ class RememberingElement final : public Base, public Remembering {
     const char* own = declared(this->m_style, asked, name);
     if (own && !isInherit(own)) return own;
     if (!own && !inherited) return def;
-    std::shared_ptr<litehtml::element> parent = this->parent();
+    const litehtml::element* parent = parentElement();
     const char* value = parent ? askParent(*parent, asked, name, inherited).value : own;
     return value ? value : def;
   }
@@ -275,13 +275,25 @@ class RememberingElement final : public Base, public Remembering {
     const char* own = declared(this->m_style, asked, name);
     Passed passed{own, true};
     if (!own || isInherit(own)) {
-      if (std::shared_ptr<litehtml::element> parent = this->parent()) passed = askParent(*parent, asked, name, true);
+      if (const litehtml::element* parent = parentElement()) passed = askParent(*parent, asked, name, true);
     }
     // The anonymous table boxes the engine puts into the tree after styling it declare their
     // display: what passes through them is the same for every other property.
     if (!name || name->text == "display") passed.lasting = false;
     if (passed.lasting) remember(name, passed.value);
     return passed;
+  }
+
+  // The parent, without taking a share of it for every question: taken again when the element
+  // was moved under another, or none where the parent is gone.
+  const litehtml::element* parentElement() const {
+    const std::weak_ptr<litehtml::element>& now = this->m_parent;
+    if (now.expired()) return nullptr;
+    if (now.owner_before(parentHeld_) || parentHeld_.owner_before(now)) {
+      parentHeld_ = now;
+      parentSeenRaw_ = now.lock().get();
+    }
+    return parentSeenRaw_;
   }
 
   // The rightmost part of a selector names the tag first: the engine's own first test, made
@@ -330,6 +342,10 @@ class RememberingElement final : public Base, public Remembering {
     memory_.forget();
     Base::init();
   }
+
+ private:
+  mutable std::weak_ptr<litehtml::element> parentHeld_;
+  mutable const litehtml::element* parentSeenRaw_ = nullptr;
 };
 
 // The engine's element classes covered, found by what the engine itself makes for a tag.
