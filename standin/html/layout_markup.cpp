@@ -68,6 +68,7 @@ class MarkupBuilder {
     for (const auto& a : e.attributes()) {
       if (a.name == u"src" && e.kind() == TagKind::Img) continue;
       if (a.name == u"style" && !hints.empty()) continue;
+      if (numbered_ && asciiLower(a.name) == numberAttribute_) continue;  // a page's own would be taken for ours
       if ((a.name == u"colspan" || a.name == u"rowspan") && (e.kind() == TagKind::Td || e.kind() == TagKind::Th)) {
         // Spans as browsers bound them: the engine makes a grid cell for every column spanned.
         const std::int32_t span = std::clamp(leadingNumber(a.value), 1, kMaxCellSpan);
@@ -76,7 +77,7 @@ class MarkupBuilder {
       }
       appendAttributeMarkup(out_, a.name, a.value);
     }
-    if (numbered_) appendAttributeMarkup(out_, utf8ToWide(kLayoutNumberAttribute), utf8ToWide(std::to_string(number)));
+    if (numbered_) appendAttributeMarkup(out_, numberAttribute_, utf8ToWide(std::to_string(number)));
     if (e.kind() == TagKind::Img)
       appendAttributeMarkup(out_, u"src", utf8ToWide(std::string(kLayoutPictureScheme) + std::to_string(number)));
     if (!hints.empty()) appendAttributeMarkup(out_, u"style", hints + e.attributeOr(u"style"));
@@ -146,6 +147,7 @@ class MarkupBuilder {
   const Document& page_;
   const std::function<std::int32_t(std::u16string_view)>& labelWidth_;
   const bool numbered_;
+  const std::u16string numberAttribute_ = utf8ToWide(kLayoutNumberAttribute);
   std::u16string out_;
   LayoutMarkup result_;
   std::vector<std::int32_t> open_;  // numbers of the elements open

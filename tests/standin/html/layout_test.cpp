@@ -212,12 +212,15 @@ TEST(Layout, TreesTheEnginesParseRebuildsKeepEachElementsBox) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);
-    Ref<Document> page = loadPage(std::string(kAround) + c.script + "</script></body>");
+    // The page's own attribute of the name the layout numbers by is no number of the layout's.
+    Ref<Document> page = loadPage("<div id=marked data-trenmoor-box=7 style='height:4px'></div>" +
+                                  std::string(kAround) + c.script + "</script></body>");
     auto height = [&](const char16_t* id) {
       const auto box = page->layout().box(*page->elementById(id));
       return box ? box->border.height : -1;
     };
     EXPECT_EQ(height(c.made), c.height);
+    EXPECT_EQ(height(u"marked"), 4);
     EXPECT_EQ(height(u"before"), 10);
     EXPECT_EQ(height(u"cell"), 20);
     EXPECT_EQ(height(u"outer"), 7);
