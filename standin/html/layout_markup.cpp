@@ -25,8 +25,8 @@ bool setsWidth(const Element& e) {
 
 class MarkupBuilder {
  public:
-  MarkupBuilder(const Document& page, const std::function<std::int32_t(std::u16string_view)>& labelWidth)
-      : page_(page), labelWidth_(labelWidth) {}
+  MarkupBuilder(const Document& page, const std::function<std::int32_t(std::u16string_view)>& labelWidth, bool numbered)
+      : page_(page), labelWidth_(labelWidth), numbered_(numbered) {}
 
   LayoutMarkup build() {
     // Iterative walk: pages nest deeper than a stack should.
@@ -60,12 +60,15 @@ class MarkupBuilder {
   void open(const Element& e) {
     const auto number = static_cast<std::int32_t>(result_.elements.size());
     result_.elements.push_back(const_cast<Element*>(&e));
+    result_.parents.push_back(open_.empty() ? -1 : open_.back());
+    open_.push_back(number);
     const std::u16string hints = presentationalStyle(e);
     out_ += u'<';
     out_ += e.localName();
     for (const auto& a : e.attributes()) {
       if (a.name == u"src" && e.kind() == TagKind::Img) continue;
       if (a.name == u"style" && !hints.empty()) continue;
+      if (numbered_ && asciiLower(a.name) == numberAttribute_) continue;  // a page's own would be taken for ours
       if ((a.name == u"colspan" || a.name == u"rowspan") && (e.kind() == TagKind::Td || e.kind() == TagKind::Th)) {
         // Spans as browsers bound them: the engine makes a grid cell for every column spanned.
         const std::int32_t span = std::clamp(leadingNumber(a.value), 1, kMaxCellSpan);
@@ -74,7 +77,7 @@ class MarkupBuilder {
       }
       appendAttributeMarkup(out_, a.name, a.value);
     }
-    appendAttributeMarkup(out_, utf8ToWide(kLayoutNumberAttribute), utf8ToWide(std::to_string(number)));
+    if (numbered_) appendAttributeMarkup(out_, numberAttribute_, utf8ToWide(std::to_string(number)));
     if (e.kind() == TagKind::Img)
       appendAttributeMarkup(out_, u"src", utf8ToWide(std::string(kLayoutPictureScheme) + std::to_string(number)));
     if (!hints.empty()) appendAttributeMarkup(out_, u"style", hints + e.attributeOr(u"style"));
@@ -105,6 +108,7 @@ class MarkupBuilder {
   }
 
   void close(const Element& e) {
+    open_.pop_back();
     if (e.info().has(kVoid)) return;
     out_ += u"</";
     out_ += e.localName();
@@ -142,8 +146,11 @@ class MarkupBuilder {
 
   const Document& page_;
   const std::function<std::int32_t(std::u16string_view)>& labelWidth_;
+  const bool numbered_;
+  const std::u16string numberAttribute_ = utf8ToWide(kLayoutNumberAttribute);
   std::u16string out_;
   LayoutMarkup result_;
+  std::vector<std::int32_t> open_;  // numbers of the elements open
 };
 
 }  // namespace
@@ -178,8 +185,9 @@ std::u16string controlFaceText(const Element& control) {
   return {};
 }
 
-LayoutMarkup layoutMarkup(const Document& page, const std::function<std::int32_t(std::u16string_view)>& labelWidth) {
-  return MarkupBuilder(page, labelWidth).build();
+LayoutMarkup layoutMarkup(const Document& page, const std::function<std::int32_t(std::u16string_view)>& labelWidth,
+                          bool numbered) {
+  return MarkupBuilder(page, labelWidth, numbered).build();
 }
 
 }  // namespace trenmoor::html

@@ -1,6 +1,8 @@
-// The markup the layout engine reads: our tree written out again, each element carrying its
-// number in document order as an attribute, so that every box the engine makes maps back to
-// exactly one of our elements whatever the page has rewritten.
+// The markup the layout engine reads: our tree written out again. Every box the engine makes
+// maps back to exactly one of our elements by the element's number in document order: the
+// engine's elements come in the same order when its parse gives back our tree, which the layout
+// checks; where the page has made a tree the parse would rebuild otherwise, the markup is written
+// again with each element carrying its number as an attribute.
 #pragma once
 
 #include <cstdint>
@@ -22,12 +24,15 @@ inline constexpr std::string_view kLayoutPictureScheme = "trenmoor-picture:";
 struct LayoutMarkup {
   std::string utf8;
   std::vector<Element*> elements;  // by number
+  std::vector<std::int32_t> parents;  // by number: the number of the element's parent, -1 for none
 };
 
 // Writes the document: scripts and comments are left out, style elements and the style sheets
 // made by scripts go in, and a push button of the input kind gets the width of its label
 // (`labelWidth`, in pixels) unless the page sets one, as its label is no content of the element.
-LayoutMarkup layoutMarkup(const Document& page, const std::function<std::int32_t(std::u16string_view)>& labelWidth);
+// `numbered`: each element carries its number as the attribute kLayoutNumberAttribute.
+LayoutMarkup layoutMarkup(const Document& page, const std::function<std::int32_t(std::u16string_view)>& labelWidth,
+                          bool numbered = false);
 
 // Elements nested deeper than this are left out of the layout (the engine recurses).
 inline constexpr int kMaxLayoutDepth = 200;

@@ -1,12 +1,14 @@
 // The layout engine behind PageLayout: litehtml lays out the markup our tree writes, with text
 // measured and drawn by Pango on cairo (fontconfig finds the faces: Liberation for the classic
-// Latin faces, WenQuanYi for Chinese), and each box is mapped back to its element by the number
-// the markup carries.
+// Latin faces, WenQuanYi for Chinese), in elements of ours (layout_engine_elements.h), and each
+// box is mapped back to its element by the element's number in document order.
 #include "standin/html/page_layout.h"
 
 #include <cairo.h>
 #include <litehtml/litehtml.h>
 #include <pango/pangocairo.h>
+
+#include <strings.h>
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +20,7 @@
 #include "standin/html/document_host.h"
 #include "standin/html/dom.h"
 #include "standin/html/form_controls.h"
+#include "standin/html/layout_engine_elements.h"
 #include "standin/html/layout_markup.h"
 #include "standin/html/style_sheet.h"
 #include "standin/html/tag_table.h"
@@ -259,10 +262,11 @@ class Canvas final : public litehtml::document_container {
     if (!clips_.empty()) clips_.pop_back();
   }
   void get_client_rect(litehtml::position& client) const override { client = {0, 0, viewport_.width, viewport_.height}; }
-  std::shared_ptr<litehtml::element> create_element(const litehtml::tchar_t*, const litehtml::string_map&,
-                                                    const std::shared_ptr<litehtml::document>&) override {
-    return nullptr;
+  std::shared_ptr<litehtml::element> create_element(const litehtml::tchar_t* tag, const litehtml::string_map& attributes,
+                                                    const std::shared_ptr<litehtml::document>& document) override {
+    return elementFactory_.create(tag, attributes, document);
   }
+  const std::vector<litehtml::element*>& madeElements() const { return elementFactory_.made(); }
   void get_media_features(litehtml::media_features& media) const override {
     media.type = litehtml::media_type_screen;
     media.width = viewport_.width;
@@ -327,6 +331,7 @@ class Canvas final : public litehtml::document_container {
   PageSize viewport_;
   const std::vector<Element*>& elements_;
   std::vector<litehtml::position> clips_;
+  LayoutElementFactory elementFactory_;
 };
 
 litehtml::context& engineContext() {
@@ -394,6 +399,10 @@ struct PageLayout::Engine {
   std::vector<PageSize> pictureSizes;  // by element number
   std::unique_ptr<Canvas> canvas;
   litehtml::document::ptr document;
+  // The engine's elements' numbers, when they came in the order of ours; else the markup numbers
+  // them by attribute.
+  std::unordered_map<const litehtml::element*, std::int32_t> engineNumbers;
+  bool numberedByAttribute = false;
   std::vector<std::optional<ElementBox>> boxes;        // by element number
   std::unordered_map<const Element*, std::int32_t> numbers;
   std::unordered_map<std::int32_t, std::vector<PageRect>> fragments;  // of inline elements
@@ -404,7 +413,9 @@ struct PageLayout::Engine {
   // Brings the layout up to date with the page and the viewport; false when the engine would read
   // the same page as before at the same size, so the boxes stand.
   bool update(const Document& page, PageSize size);
+  void build(const std::string& utf8);
   void mapBoxes();
+  std::int32_t numberOf(const litehtml::element& e) const;
   bool hits(std::int32_t number, std::int32_t x, std::int32_t y) const {
     if (auto found = fragments.find(number); found != fragments.end())
       return std::any_of(found->second.begin(), found->second.end(), [&](const PageRect& r) { return r.contains(x, y); });
@@ -426,13 +437,46 @@ std::vector<PageSize> pictureSizesOf(const std::vector<Element*>& elements) {
   return sizes;
 }
 
+// The engine's elements numbered as ours when its parse gave back our tree: as many elements,
+// in the same order, with the same tags, each under the one it is under in ours (the anonymous
+// boxes the engine puts into tables aside). False when the parse rebuilt the tree (a table
+// holding a block, a form in a form), so that the order says nothing.
+bool numberInOrder(const std::vector<litehtml::element*>& made, const LayoutMarkup& markup,
+                   std::unordered_map<const litehtml::element*, std::int32_t>& numbers) {
+  numbers.clear();
+  if (made.size() != markup.elements.size()) return false;
+  numbers.reserve(made.size());
+  for (std::size_t i = 0; i < made.size(); ++i) numbers.emplace(made[i], static_cast<std::int32_t>(i));
+  for (std::size_t i = 0; i < made.size(); ++i) {
+    const char* tag = made[i]->get_tagName();
+    if (!tag || strcasecmp(tag, wideToUtf8(markup.elements[i]->localName()).c_str()) != 0) return false;
+    std::int32_t parent = -1;
+    for (litehtml::element::ptr up = made[i]->parent(); up; up = up->parent()) {
+      if (auto found = numbers.find(up.get()); found != numbers.end()) {
+        parent = found->second;
+        break;
+      }
+    }
+    if (parent != markup.parents[i]) return false;
+  }
+  return true;
+}
+
+std::int32_t pushButtonLabelWidth(std::u16string_view label) {
+  Font& font = FontStack::shared().font(kControlFace, kControlFontSize, 400, false, 0);
+  return FontStack::shared().textWidth(font, wideToUtf8(label));
+}
+
+void PageLayout::Engine::build(const std::string& utf8) {
+  document.reset();
+  canvas = std::make_unique<Canvas>(viewport, markup.elements);
+  document = litehtml::document::createFromUTF8(utf8.c_str(), canvas.get(), &engineContext());
+}
+
 bool PageLayout::Engine::update(const Document& page, PageSize size) {
   mutations = page.context()->mutations;
   scriptRules = scriptRuleCount(page);
-  LayoutMarkup next = layoutMarkup(page, [](std::u16string_view label) {
-    Font& font = FontStack::shared().font(kControlFace, kControlFontSize, 400, false, 0);
-    return FontStack::shared().textWidth(font, wideToUtf8(label));
-  });
+  LayoutMarkup next = layoutMarkup(page, pushButtonLabelWidth);
   std::vector<PageSize> pictures = pictureSizesOf(next.elements);
   // Many changes of the tree leave what is laid out as it was (a text box's value, a property of
   // a script's own): parsing and styling the page again is most of a layout's cost.
@@ -446,11 +490,14 @@ bool PageLayout::Engine::update(const Document& page, PageSize size) {
     return true;
   }
   viewport = size;
-  document.reset();
   markup = std::move(next);
   pictureSizes = std::move(pictures);
-  canvas = std::make_unique<Canvas>(size, markup.elements);
-  document = litehtml::document::createFromUTF8(markup.utf8.c_str(), canvas.get(), &engineContext());
+  build(markup.utf8);
+  numberedByAttribute = document && !numberInOrder(canvas->madeElements(), markup, engineNumbers);
+  if (numberedByAttribute) {
+    engineNumbers.clear();
+    build(layoutMarkup(page, pushButtonLabelWidth, true).utf8);
+  }
   if (document) document->render(std::max(size.width, 1));
   mapBoxes();
   return true;
@@ -478,7 +525,6 @@ void PageLayout::Engine::mapBoxes() {
     const litehtml::element* element;
     Inherited inherited;
   };
-  const std::string attribute(kLayoutNumberAttribute);
   std::vector<Visit> stack{{document->root().get(), {}}};
   std::vector<Visit> children;
   while (!stack.empty()) {
@@ -487,9 +533,8 @@ void PageLayout::Engine::mapBoxes() {
     const litehtml::element& e = *v.element;
     Inherited here = v.inherited;
     here.hidden = here.hidden || e.get_display() == litehtml::display_none;
-    const char* number = e.get_attr(attribute.c_str());
-    if (number && !here.hidden) {
-      const auto at = static_cast<std::size_t>(std::strtoul(number, nullptr, 10));
+    if (const std::int32_t number = numberOf(e); number >= 0 && !here.hidden) {
+      const auto at = static_cast<std::size_t>(number);
       if (at < boxes.size()) {
         ElementBox box;
         const litehtml::element_position position = e.get_element_position();
@@ -529,6 +574,20 @@ void PageLayout::Engine::mapBoxes() {
     stack.insert(stack.end(), children.rbegin(), children.rend());
   }
   // The walk visits in document order, so both lists are in document order already.
+}
+
+// Our element's number for an element of the engine's; -1 for the engine's own (anonymous boxes,
+// text, generated content) and where the number is none of ours.
+std::int32_t PageLayout::Engine::numberOf(const litehtml::element& e) const {
+  if (!numberedByAttribute) {
+    auto found = engineNumbers.find(&e);
+    return found == engineNumbers.end() ? -1 : found->second;
+  }
+  static const std::string attribute(kLayoutNumberAttribute);
+  const char* number = e.get_attr(attribute.c_str());
+  if (!number) return -1;
+  const unsigned long at = std::strtoul(number, nullptr, 10);
+  return at < markup.elements.size() ? static_cast<std::int32_t>(at) : -1;
 }
 
 // --- PageLayout -------------------------------------------------------------------------------------

@@ -193,6 +193,41 @@ TEST(Layout, AResizedPageMatchesOneLaidOutFreshAtItsSize) {
   EXPECT_EQ(boxes(*page), boxes(*freshNarrow));
 }
 
+// A script may make trees that the engine's parse of their markup rebuilds (a block in a table, a
+// form in a form): every element still gets its own box.
+TEST(Layout, TreesTheEnginesParseRebuildsKeepEachElementsBox) {
+  constexpr std::string_view kAround =
+      "<body style='margin:0'><div id=before style='height:10px'></div>"
+      "<table id=t cellspacing=0><tr><td id=cell style='padding:0'><div style='width:40px; height:20px'></div></td></tr></table>"
+      "<form id=outer style='height:7px'></form><div id=after style='height:30px'></div><script>";
+  struct Case {
+    const char* script;
+    const char16_t* made;
+    std::int32_t height;
+  } cases[] = {
+      {"var d = document.createElement('div'); d.id = 'made'; d.style.height = '50px';"
+       "document.getElementById('t').appendChild(d);", u"made", 50},
+      {"var f = document.createElement('form'); f.id = 'made'; f.style.height = '3px';"
+       "document.getElementById('outer').appendChild(f);", u"made", -1},  // the engine leaves it out
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    // The page's own attribute of the name the layout numbers by is no number of the layout's.
+    Ref<Document> page = loadPage("<div id=marked data-trenmoor-box=7 style='height:4px'></div>" +
+                                  std::string(kAround) + c.script + "</script></body>");
+    auto height = [&](const char16_t* id) {
+      const auto box = page->layout().box(*page->elementById(id));
+      return box ? box->border.height : -1;
+    };
+    EXPECT_EQ(height(c.made), c.height);
+    EXPECT_EQ(height(u"marked"), 4);
+    EXPECT_EQ(height(u"before"), 10);
+    EXPECT_EQ(height(u"cell"), 20);
+    EXPECT_EQ(height(u"outer"), 7);
+    EXPECT_EQ(height(u"after"), 30);
+  }
+}
+
 // A change of the tree that leaves what is laid out as it was lays nothing out again; a picture
 // that arrives, or an element put in the place of an equal one, does.
 TEST(Layout, OnlyChangesOfWhatIsLaidOutLayThePageOutAgain) {

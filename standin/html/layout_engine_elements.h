@@ -1,0 +1,54 @@
+// The elements the layout engine builds its tree of, made by us so that styling a page costs
+// less: each is the engine's own element class for its tag, answering as the engine's does.
+//   - An inherited property (a font, a colour, the white space rule) is looked up by walking the
+//     ancestors' declared styles; every element remembers what it passes on to its children.
+//   - A declared property is looked up by a kept copy of its name, and one an element does not
+//     declare (most of what styling asks) is answered from a summary of the names it declares.
+//   - A style sheet rule's declarations are parsed once and then merged into each element it
+//     matches, instead of being parsed for every matched element.
+//   - A selector whose rightmost tag is another is turned down at once.
+// Whatever may change a declared style or the tree makes every element forget what it
+// remembered. Internal to the page layout (page_layout.cpp); the only header of ours that names
+// engine types.
+#pragma once
+
+#include <litehtml/litehtml.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace trenmoor::html {
+
+// What the elements of one layout document remember together: a generation that every change
+// of style or structure advances, so that whatever was remembered before stops counting.
+struct StyleMemory {
+  std::uint64_t generation = 1;
+  void forget() { ++generation; }
+};
+
+class LayoutElementFactory {
+ public:
+  LayoutElementFactory();
+  ~LayoutElementFactory();
+  LayoutElementFactory(const LayoutElementFactory&) = delete;
+  LayoutElementFactory& operator=(const LayoutElementFactory&) = delete;
+
+  // The element the engine makes for the tag: as one that remembers, or where the engine makes a
+  // kind of element not covered here, the engine's own. The factory serves one document at a
+  // time (another starts it afresh) and must outlive it.
+  std::shared_ptr<litehtml::element> create(const char* tag, const litehtml::string_map& attributes,
+                                            const std::shared_ptr<litehtml::document>& document);
+
+  // The elements made, in the order made: the engine makes them in the order of its parse.
+  const std::vector<litehtml::element*>& made() const { return made_; }
+
+ private:
+  std::unique_ptr<StyleMemory> memory_;
+  std::vector<std::unique_ptr<StyleMemory>> retired_;  // what elements of earlier documents refer to
+  std::weak_ptr<litehtml::document> document_;
+  std::vector<litehtml::element*> made_;
+  bool engineMakes_ = false;  // the engine makes an element itself: answer null
+};
+
+}  // namespace trenmoor::html

@@ -1,0 +1,199 @@
+// The layout engine's elements as we make them answer as the engine's own: the same page built
+// with each gives the same styles and the same boxes, including after the viewport changes.
+#include "standin/html/layout_engine_elements.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <typeinfo>
+
+#include "standin/html/page_layout.h"
+
+namespace trenmoor::html {
+namespace {
+
+// A container with fonts of fixed metrics, so that layouts compare exactly; `factory` makes the
+// elements, or the engine does where it is null.
+class FixedCanvas final : public litehtml::document_container {
+ public:
+  explicit FixedCanvas(LayoutElementFactory* factory) : factory_(factory) {}
+  int width = 800;
+
+  litehtml::uint_ptr create_font(const litehtml::tchar_t*, int size, int weight, litehtml::font_style, unsigned,
+                                 litehtml::font_metrics* fm) override {
+    if (fm) {
+      fm->ascent = size * 4 / 5;
+      fm->descent = size / 5;
+      fm->height = fm->ascent + fm->descent;
+      fm->x_height = size / 2;
+    }
+    return static_cast<litehtml::uint_ptr>(size * 1000 + weight);
+  }
+  void delete_font(litehtml::uint_ptr) override {}
+  int text_width(const litehtml::tchar_t* text, litehtml::uint_ptr font) override {
+    return static_cast<int>(std::char_traits<char>::length(text) * (font / 1000) / 2);
+  }
+  void draw_text(litehtml::uint_ptr, const litehtml::tchar_t*, litehtml::uint_ptr, litehtml::web_color,
+                 const litehtml::position&) override {}
+  int pt_to_px(int pt) const override { return pt * 96 / 72; }
+  int get_default_font_size() const override { return 16; }
+  const litehtml::tchar_t* get_default_font_name() const override { return "serif"; }
+  void draw_list_marker(litehtml::uint_ptr, const litehtml::list_marker&) override {}
+  void load_image(const litehtml::tchar_t*, const litehtml::tchar_t*, bool) override {}
+  void get_image_size(const litehtml::tchar_t*, const litehtml::tchar_t*, litehtml::size& sz) override {
+    sz.width = 40;
+    sz.height = 30;
+  }
+  void draw_background(litehtml::uint_ptr, const litehtml::background_paint&) override {}
+  void draw_borders(litehtml::uint_ptr, const litehtml::borders&, const litehtml::position&, bool) override {}
+  void set_caption(const litehtml::tchar_t*) override {}
+  void set_base_url(const litehtml::tchar_t*) override {}
+  void link(const std::shared_ptr<litehtml::document>&, const litehtml::element::ptr&) override {}
+  void on_anchor_click(const litehtml::tchar_t*, const litehtml::element::ptr&) override {}
+  void set_cursor(const litehtml::tchar_t*) override {}
+  void transform_text(litehtml::tstring&, litehtml::text_transform) override {}
+  void import_css(litehtml::tstring&, const litehtml::tstring&, litehtml::tstring&) override {}
+  void set_clip(const litehtml::position&, const litehtml::border_radiuses&, bool, bool) override {}
+  void del_clip() override {}
+  void get_client_rect(litehtml::position& client) const override { client = {0, 0, width, 600}; }
+  std::shared_ptr<litehtml::element> create_element(const litehtml::tchar_t* tag, const litehtml::string_map& attributes,
+                                                    const std::shared_ptr<litehtml::document>& doc) override {
+    return factory_ ? factory_->create(tag, attributes, doc) : nullptr;
+  }
+  void get_media_features(litehtml::media_features& media) const override {
+    media = {};
+    media.type = litehtml::media_type_screen;
+    media.width = width;
+    media.height = 600;
+    media.device_width = 1280;
+    media.device_height = 800;
+    media.color = 8;
+    media.resolution = 96;
+  }
+  void get_language(litehtml::tstring& language, litehtml::tstring& culture) const override {
+    language = "zh";
+    culture = "CN";
+  }
+
+ private:
+  LayoutElementFactory* factory_;
+};
+
+litehtml::context& context() {
+  static litehtml::context* c = [] {
+    auto* made = new litehtml::context;
+    made->load_master_stylesheet(std::string(defaultStyleSheet()).c_str());
+    return made;
+  }();
+  return *c;
+}
+
+// Properties asked of every element, inherited or not.
+constexpr const char* kProperties[] = {
+    "display",      "position",  "color",        "font-size",  "font-family", "font-weight",       "line-height",
+    "white-space",  "width", "height", "min-width", "max-width",     "margin-left",  "padding-top", "border-top-width", "border-top-color", "background-color",
+    "text-align",   "visibility", "list-style-type", "--accent",  "float",       "background-image-baseurl",
+};
+
+std::string text(const char* value) { return value ? value : "(none)"; }
+
+void expectSame(const litehtml::element& made, const litehtml::element& own, const std::string& path) {
+  SCOPED_TRACE(path);
+  ASSERT_EQ(text(made.get_tagName()), text(own.get_tagName()));
+  for (const char* name : kProperties) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(text(made.get_style_property(name, true, nullptr)), text(own.get_style_property(name, true, nullptr)));
+    EXPECT_EQ(text(made.get_style_property(name, false, "dflt")), text(own.get_style_property(name, false, "dflt")));
+  }
+  const litehtml::position placed = made.get_placement();
+  const litehtml::position expected = own.get_placement();
+  EXPECT_EQ(placed.x, expected.x);
+  EXPECT_EQ(placed.y, expected.y);
+  EXPECT_EQ(placed.width, expected.width);
+  EXPECT_EQ(placed.height, expected.height);
+  EXPECT_EQ(made.get_display(), own.get_display());
+  EXPECT_EQ(made.get_font_size(), own.get_font_size());
+  ASSERT_EQ(made.get_children_count(), own.get_children_count());
+  for (std::size_t i = 0; i < made.get_children_count(); ++i) {
+    auto a = made.get_child(static_cast<int>(i));
+    auto b = own.get_child(static_cast<int>(i));
+    ASSERT_EQ(!a, !b);
+    if (a) expectSame(*a, *b, path + "/" + text(a->get_tagName()) + std::to_string(i));
+  }
+}
+
+struct Built {
+  FixedCanvas canvas;
+  litehtml::document::ptr document;
+  Built(const std::string& markup, LayoutElementFactory* factory, int width) : canvas(factory) {
+    canvas.width = width;
+    document = litehtml::document::createFromUTF8(markup.c_str(), &canvas, &context());
+    document->render(width);
+  }
+  ~Built() { document.reset(); }
+};
+
+// Inheritance through many levels and through the engine's own list items and anonymous table
+// boxes, values that say inherit, custom properties, !important against later and inline
+// declarations, shorthands, selectors of every kind, generated content, presentational
+// attributes and a style sheet that depends on the viewport's width.
+constexpr const char* kPage = R"html(<html><head><style>
+:root { --accent: #123456; }
+body { font: italic bold 14px/20px sans-serif; color: #333; }
+.box { width: 300px; margin: 10px auto; border: 2px solid var(--accent); padding: 4px 8px; background: #eee url(a.png) no-repeat; }
+div > p { color: red !important; margin-top: 3px; }
+p + p { line-height: 2; }
+ul li { list-style-type: square; }
+li span { font-size: 1.5em; }
+[data-x] { text-align: right; }
+#main .inherit { display: inherit; width: inherit; color: inherit; }
+.cell { display: table-cell; width: 50px; }
+.row { display: table-row; }
+span::before { content: "["; }
+span::after { content: "]"; }
+#main * { float: none; }
+.v { --w: 10px; min-width: var(--w); --w: 20px; max-width: var(--w); }
+@media (max-width: 500px) { .box { width: 100px; font-size: 10px; } p { color: blue; } }
+</style></head><body>
+<div id=main class=box data-x=1 style="color: green; margin-left: 5px">
+  <p style="color: black">first <b>bold <i>both <u>under</u></i></b></p>
+  <p>second<span class=inherit>inherits</span></p>
+  <ul><li>one <span>big</span></li><li style="font-size: 20px">two <em>deep <span>deeper</span></em></li></ul>
+  <div class=inherit style="position: relative">inherited box</div>
+</div>
+<div class=row><div class=cell>anonymous</div><div class=cell>table</div></div>
+<table border=1 cellpadding=3 cellspacing=2 width=400><tr><td align=right bgcolor=yellow>a</td><td valign=top width=100>b</td></tr>
+<tr><td colspan=2><font size=5 color=red face=serif>font</font></td></tr></table>
+<p align=center>centred<br>line</p><img src=x.png width=20><center>c</center>
+<div style="white-space: pre; font-size: 12px">  pre  text  </div>
+<div class=v style="--h: 30px; width: var(--h); --h: 60px; height: var(--h)"><p style="height: var(--h)">custom</p></div>
+</body></html>)html";
+
+TEST(LayoutEngineElements, AnswerAsTheEnginesOwnElements) {
+  LayoutElementFactory factory;
+  for (int width : {800, 400}) {
+    SCOPED_TRACE(width);
+    Built made(kPage, &factory, width);
+    Built own(kPage, nullptr, width);
+    ASSERT_TRUE(made.document->root());
+    const litehtml::element& madeRoot = *made.document->root();
+    const litehtml::element& ownRoot = *own.document->root();
+    EXPECT_NE(typeid(madeRoot), typeid(ownRoot));  // ours, not the engine's
+    expectSame(*made.document->root(), *own.document->root(), "html");
+  }
+}
+
+TEST(LayoutEngineElements, AnswerAsTheEnginesOwnAfterTheViewportChanges) {
+  LayoutElementFactory factory;
+  Built made(kPage, &factory, 800);
+  Built own(kPage, nullptr, 800);
+  for (Built* b : {&made, &own}) {
+    b->canvas.width = 400;
+    b->document->media_changed();
+    b->document->render(400);
+  }
+  expectSame(*made.document->root(), *own.document->root(), "html");
+}
+
+}  // namespace
+}  // namespace trenmoor::html
