@@ -74,8 +74,9 @@ const Name* keptName(const char* name) {
     const Name* kept = nullptr;
     bool constant = false;
   };
-  static std::array<Recent, 1024> recent{};
-  static std::unordered_map<std::string_view, std::unique_ptr<Name>> names;
+  // Per thread: layouts run on the thread of their page, and nothing here is locked.
+  thread_local std::array<Recent, 1024> recent{};
+  thread_local std::unordered_map<std::string_view, std::unique_ptr<Name>> names;
   Recent& r = recent[(reinterpret_cast<std::uintptr_t>(name) >> 3) % recent.size()];
   if (r.asked == name && (r.constant || std::strcmp(r.kept->text.c_str(), name) == 0)) return r.kept;
   std::string_view key(name);
@@ -139,7 +140,7 @@ bool isInherit(const char* value) { return strcasecmp(value, "inherit") == 0; }
 class ParsedDeclarations {
  public:
   static ParsedDeclarations& shared() {
-    static ParsedDeclarations parsed;
+    thread_local ParsedDeclarations parsed;
     return parsed;
   }
 
@@ -407,7 +408,7 @@ std::shared_ptr<litehtml::element> LayoutElementFactory::create(const char* tag,
     document_ = document;
   }
   // What the engine makes for a tag, asked of the engine once for each tag.
-  static std::unordered_map<std::string, Kind> kinds;
+  thread_local std::unordered_map<std::string, Kind> kinds;
   constexpr std::size_t kMaxTags = 1024;
   auto engineMade = [&](const litehtml::string_map& with) {
     engineMakes_ = true;
