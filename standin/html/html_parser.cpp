@@ -61,8 +61,9 @@ bool opensNoLevel(std::string_view name) {
       "area", "base", "basefont", "bgsound", "br", "col", "embed", "frame", "hr", "image", "img", "input",
       "keygen", "link", "meta", "param", "source", "track", "wbr", "p", "li", "dt", "dd", "option",
       "optgroup", "tr", "td", "th", "thead", "tbody", "tfoot", "colgroup", "caption", "rb", "rt", "rp", "rtc"};
+  if (name.empty() || name.size() > 8) return false;
   for (std::string_view known : kNames)
-    if (name == known) return true;
+    if (known.size() == name.size() && known[0] == name[0] && name == known) return true;
   return false;
 }
 
