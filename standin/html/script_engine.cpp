@@ -62,7 +62,8 @@ struct ScriptEngine::State {
   Document* document = nullptr;
   std::shared_ptr<DocumentContext> context;
   // Which of the pages the heap served is the current one: values handed to our side belong to
-  // the page they came from.
+  // the page they came from. Changed on the page's thread only, when a page takes the heap and
+  // when it leaves it.
   std::uint64_t page = 0;
   std::uint64_t nextReference = 1;
   int depth = 0;
@@ -1514,6 +1515,9 @@ ScriptEngine::~ScriptEngine() {
   State& s = *state_;
   if (!s.ctx) return;
   s.alive = false;
+  // Values of the page still held on our side no longer reach the heap from here on: the helper
+  // thread renews it while they may still go, and it never changes the page number.
+  ++s.page;
   cutBindings(s);
   heapPool().giveBack(std::move(state_));
 }
