@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <initializer_list>
 #include <span>
+#include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/dispatch.h"
@@ -83,13 +85,16 @@ class MemberTable {
   }
 
  private:
+  // Every part's members in order; of members whose names differ only in case, the first.
   static std::vector<Member<Self>> collect(std::initializer_list<std::span<const Member<Self>>> parts) {
     std::vector<Member<Self>> all;
+    std::unordered_set<std::string> seen;
     for (auto part : parts) {
       for (const auto& m : part) {
-        bool known = false;
-        for (const auto& have : all) known = known || memberNameEquals(std::u16string(have.name.begin(), have.name.end()), m.name);
-        if (!known) all.push_back(m);
+        std::string folded(m.name);
+        for (char& c : folded)
+          if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (seen.insert(std::move(folded)).second) all.push_back(m);
       }
     }
     return all;
