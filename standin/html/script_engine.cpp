@@ -33,6 +33,7 @@
 #include "standin/html/navigator_object.h"
 #include "standin/html/object_members.h"
 #include "standin/html/script_clock.h"
+#include "standin/html/script_heap_memory.h"
 #include "standin/html/script_heap_pool.h"
 #include "standin/html/style_sheet.h"
 #include "standin/html/window_object.h"
@@ -71,6 +72,7 @@ struct ScriptEngine::State {
   // The heap's bytes in use, and while script code runs (guarded > 0) whether an allocation
   // was refused: past the cap, or after the time budget was spent.
   std::size_t heapBytes = 0;
+  ScriptHeapMemory memory;
   int guarded = 0;
   bool refusedForMemory = false;
   bool refusedForTime = false;
@@ -123,7 +125,7 @@ void* heapAllocate(void* udata, duk_size_t size) {
       return nullptr;
     }
   }
-  auto* block = static_cast<unsigned char*>(std::malloc(size + kHeader));
+  auto* block = static_cast<unsigned char*>(s.memory.allocate(size + kHeader));
   if (!block) return nullptr;
   std::memcpy(block, &size, sizeof size);
   s.heapBytes += size;
@@ -135,8 +137,9 @@ void heapFree(void* udata, void* pointer) {
   auto* block = static_cast<unsigned char*>(pointer) - kHeader;
   std::size_t size = 0;
   std::memcpy(&size, block, sizeof size);
-  static_cast<State*>(udata)->heapBytes -= size;
-  std::free(block);
+  auto& s = *static_cast<State*>(udata);
+  s.heapBytes -= size;
+  s.memory.release(block, size + kHeader);
 }
 
 void* heapReallocate(void* udata, void* pointer, duk_size_t size) {
@@ -1341,11 +1344,17 @@ void collectWhenGarbageGrew(State& s) {
   s.heapBytesCollected = s.heapBytes;
 }
 
+// A heap whose small blocks once took more than this is freed rather than kept for another page.
+constexpr std::size_t kMostKeptChunkBytes = std::size_t{32} << 20;
+
 // Readies a heap whose page was left (its bindings cut) for the next page, unless the page
-// stopped it for good, is still inside it, or changed anything every page shares. The page's own
-// objects become unreachable with its global object and the maps of its values and wrappers.
+// stopped it for good, is still inside it, changed anything every page shares, or left the heap
+// holding much memory. The page's own objects become unreachable with its global object and the
+// maps of its values and wrappers.
+
 bool renewHeap(State& s) {
   if (s.stop != PageStop::None || s.programEnd || s.depth != 0 || !s.ctx) return false;
+  if (s.memory.chunkBytes() > kMostKeptChunkBytes) return false;
   if (!duk::sharedUnchanged(s.ctx, s.shared)) return false;
   duk_context* ctx = s.ctx;
   duk_push_heap_stash(ctx);
