@@ -237,8 +237,9 @@ std::string wideToUtf8(std::u16string_view wide) {
   return out;
 }
 
-namespace {
 char asciiLowerCharacter(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
+
+namespace {
 char asciiUpperCharacter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c; }
 }  // namespace
 

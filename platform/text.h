@@ -50,6 +50,7 @@ const Text& ansiLiteral() {
 
 // --- ASCII letters without regard to case (names, schemes, header fields) ------------------
 // ASCII letters folded to lower case; every other byte kept.
+char asciiLowerCharacter(char c);
 std::string asciiLower(std::string_view text);
 // The same for UTF-16 names (tags, attributes, members), and to upper case.
 std::u16string asciiLower(std::u16string_view text);

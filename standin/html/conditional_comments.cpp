@@ -97,11 +97,10 @@ class ConditionParser {
 // The needles are lower case and start with a character that has no case ('[' or '<'), so
 // candidates are found by that character alone.
 std::size_t findFolded(std::string_view text, std::string_view needle, std::size_t from) {
-  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
   for (std::size_t i = text.find(needle[0], from); i != std::string_view::npos && i + needle.size() <= text.size();
        i = text.find(needle[0], i + 1)) {
     std::size_t k = 1;
-    while (k < needle.size() && lower(text[i + k]) == needle[k]) ++k;
+    while (k < needle.size() && asciiLowerCharacter(text[i + k]) == needle[k]) ++k;
     if (k == needle.size()) return i;
   }
   return std::string_view::npos;

@@ -33,10 +33,7 @@ bool isMarkupSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '
 std::string lowerTagName(std::string_view markup, std::size_t& at) {
   const std::size_t start = at;
   while (at < markup.size() && markup[at] != '>' && markup[at] != '/' && !isMarkupSpace(markup[at])) ++at;
-  std::string name(markup.substr(start, at - start));
-  for (char& c : name)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return name;
+  return asciiLower(markup.substr(start, at - start));
 }
 
 // The end of the tag whose attributes start at `at`: just past its '>' (quotes respected).

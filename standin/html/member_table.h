@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/dispatch.h"
+#include "platform/text.h"
 
 namespace trenmoor::html {
 
@@ -91,10 +92,7 @@ class MemberTable {
     std::unordered_set<std::string> seen;
     for (auto part : parts) {
       for (const auto& m : part) {
-        std::string folded(m.name);
-        for (char& c : folded)
-          if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (seen.insert(std::move(folded)).second) all.push_back(m);
+        if (seen.insert(asciiLower(m.name)).second) all.push_back(m);
       }
     }
     return all;
