@@ -605,10 +605,13 @@ const std::vector<const void*>& numberedTables() {
   return tables;
 }
 
-duk_int_t memberMagic(const void* table, std::size_t index) {
+std::size_t tableNumber(const void* table) {
   const auto& tables = numberedTables();
-  const auto number = static_cast<std::size_t>(std::find(tables.begin(), tables.end(), table) - tables.begin());
-  return static_cast<duk_int_t>(static_cast<std::int16_t>(static_cast<std::uint16_t>((number << kMemberIndexBits) | index)));
+  return static_cast<std::size_t>(std::find(tables.begin(), tables.end(), table) - tables.begin());
+}
+
+duk_int_t memberMagic(std::size_t tableNumber, std::size_t index) {
+  return static_cast<duk_int_t>(static_cast<std::int16_t>(static_cast<std::uint16_t>((tableNumber << kMemberIndexBits) | index)));
 }
 
 std::size_t currentMagic(duk_context* ctx) { return static_cast<std::uint16_t>(duk_get_current_magic(ctx)); }
@@ -680,8 +683,8 @@ duk_ret_t callMember(duk_context* ctx) {
   return 1;
 }
 
-void setFunctionTable(duk_context* ctx, const void* table, std::size_t index) {
-  duk_set_magic(ctx, -1, memberMagic(table, index));
+void setFunctionTable(duk_context* ctx, std::size_t tableNumber, std::size_t index) {
+  duk_set_magic(ctx, -1, memberMagic(tableNumber, index));
 }
 
 // Pushes the prototype of objects whose members come from `table`, made once per engine.
@@ -697,23 +700,24 @@ void pushPrototype(State& s, const MemberTable<Self>& table) {
   duk_pop(ctx);
   duk_push_object(ctx);
   duk_idx_t prototype = duk_get_top_index(ctx);
+  const std::size_t number = tableNumber(&table);
   auto members = table.members();
   for (std::size_t i = 0; i < members.size(); ++i) {
     const Member<Self>& m = members[i];
     std::string name(m.name);
     if (m.call) {
       duk_push_c_function(ctx, hostCall<callMember<Self>>, DUK_VARARGS);
-      setFunctionTable(ctx, &table, i);
+      setFunctionTable(ctx, number, i);
       duk_put_prop_lstring(ctx, prototype, name.data(), name.size());
       continue;
     }
     duk_uint_t flags = DUK_DEFPROP_SET_CONFIGURABLE | DUK_DEFPROP_SET_ENUMERABLE | DUK_DEFPROP_HAVE_GETTER | DUK_DEFPROP_HAVE_SETTER;
     duk_push_lstring(ctx, name.data(), name.size());
     duk_push_c_function(ctx, hostCall<readMember<Self>>, 0);
-    setFunctionTable(ctx, &table, i);
+    setFunctionTable(ctx, number, i);
     if (m.put) {
       duk_push_c_function(ctx, hostCall<writeMember<Self>>, 1);
-      setFunctionTable(ctx, &table, i);
+      setFunctionTable(ctx, number, i);
     } else {
       duk_push_undefined(ctx);
     }
