@@ -21,12 +21,46 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 namespace trenmoor::html {
+
+// What the elements of one layout document remember together: a generation that every change
+// of style or structure advances, so that whatever was remembered before stops counting; and the
+// elements whose computed style others styled alike may take.
+struct StyleMemory {
+  std::uint64_t generation = 1;
+  void forget() { ++generation; }
+
+  // A new computed style's number; elements given the same number were styled alike.
+  std::uint64_t newComputedStyle() { return ++computedStyles; }
+
+  const litehtml::element* donor(std::size_t key) {
+    renewDonors();
+    auto found = donors.find(key);
+    return found == donors.end() ? nullptr : found->second;
+  }
+  void offer(std::size_t key, const litehtml::element& element) {
+    renewDonors();
+    if (donors.size() < kMaxDonors) donors.emplace(key, &element);
+  }
+
+ private:
+  static constexpr std::size_t kMaxDonors = 4096;
+  void renewDonors() {
+    if (donorsIn == generation) return;
+    donors.clear();
+    donorsIn = generation;
+  }
+  std::uint64_t computedStyles = 0;
+  std::unordered_map<std::size_t, const litehtml::element*> donors;
+  std::uint64_t donorsIn = 0;
+};
+
 namespace {
 
 // --- names -----------------------------------------------------------------------------------------
@@ -193,6 +227,10 @@ class Remembering {
   // null where none declares it.
   virtual Passed passedOn(const char* asked, const Name* name) const = 0;
 
+  // The number of the element's computed style in this generation, 0 where it has none: two
+  // elements of one number declare the same, and so do their parents, up to the root.
+  std::uint64_t computedStyle() const { return computedIn_ == memory_.generation ? computedStyle_ : 0; }
+
  protected:
   struct Entry {
     const Name* name;
@@ -215,16 +253,29 @@ class Remembering {
   }
   bool holdsMemories() const { return rememberedIn_ == memory_.generation && !remembered_.empty(); }
 
-  // The parent's answer; looks the parent's kind up once for each parent and generation.
-  Passed askParent(const litehtml::element& parent, const char* asked, const Name* name, bool inherited) const {
+  // The parent as one that remembers, or null; looked up once for each parent and generation.
+  const Remembering* remembering(const litehtml::element& parent) const {
     if (&parent != parentSeen_ || parentSeenIn_ != memory_.generation) {
       parentSeen_ = &parent;
       parentSeenIn_ = memory_.generation;
       parentRemembers_ = dynamic_cast<const Remembering*>(&parent);
     }
-    if (inherited && parentRemembers_) return parentRemembers_->passedOn(asked, name);
+    return parentRemembers_;
+  }
+
+  // The parent's answer.
+  Passed askParent(const litehtml::element& parent, const char* asked, const Name* name, bool inherited) const {
+    const Remembering* remembers = remembering(parent);
+    if (inherited && remembers) return remembers->passedOn(asked, name);
     return {parent.get_style_property(asked, inherited, nullptr), false};
   }
+
+  void setComputedStyle(std::uint64_t style, std::uint64_t parentStyle) {
+    computedStyle_ = style;
+    parentStyle_ = parentStyle;
+    computedIn_ = memory_.generation;
+  }
+  std::uint64_t parentStyle() const { return parentStyle_; }
 
   // The element's own declaration of the property, as the engine's style looks it up.
   const char* declared(const litehtml::style& style, const char* asked, const Name* name) const {
@@ -245,7 +296,43 @@ class Remembering {
   mutable const litehtml::element* parentSeen_ = nullptr;
   mutable std::uint64_t parentSeenIn_ = 0;
   mutable const Remembering* parentRemembers_ = nullptr;
+  std::uint64_t computedStyle_ = 0;
+  std::uint64_t parentStyle_ = 0;
+  std::uint64_t computedIn_ = 0;
 };
+
+// What a computed style is worked out from, besides the parent's: the element's class and its
+// declarations.
+std::size_t declarationsKey(const std::type_info& kind, std::uint64_t parentStyle, const litehtml::props_map& props) {
+  std::size_t key = kind.hash_code() ^ (parentStyle * 0x9e3779b97f4a7c15ULL);
+  const std::hash<std::string_view> hash;
+  for (const auto& [name, value] : props) {
+    key = (key * 31) ^ hash(name);
+    key = (key * 31) ^ hash(value.m_value) ^ value.m_important;
+  }
+  return key;
+}
+
+bool sameDeclarations(const litehtml::props_map& a, const litehtml::props_map& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+    return x.first == y.first && x.second.m_important == y.second.m_important && x.second.m_value == y.second.m_value;
+  });
+}
+
+bool isTablePart(litehtml::style_display display) {
+  switch (display) {
+    case litehtml::display_table:
+    case litehtml::display_table_caption:
+    case litehtml::display_table_cell:
+    case litehtml::display_table_column:
+    case litehtml::display_table_column_group:
+    case litehtml::display_table_footer_group:
+    case litehtml::display_table_header_group:
+    case litehtml::display_table_row:
+    case litehtml::display_table_row_group: return true;
+    default: return false;
+  }
+}
 
 // The engine's element class `Base` (html_tag or one of its kinds), answering as it does.
 template <class Base>
@@ -333,9 +420,27 @@ class RememberingElement final : public Base, public Remembering {
   // Styling starts by adding the style attribute's declarations. Only the element's descendants
   // make it remember, and they are styled after it, so it holds nothing yet unless the engine
   // changed its ways; then what it and its descendants remembered is stale.
+  // The element is styled before its children, as the engine does, so that they find its
+  // computed style; one declared alike under a parent styled alike takes another's.
   void parse_styles(bool is_reparse) override {
-    if (holdsMemories() && this->get_attr("style")) memory_.forget();
-    Base::parse_styles(is_reparse);
+    const bool ownDeclarations = this->get_attr("style") != nullptr;
+    if (holdsMemories() && ownDeclarations) memory_.forget();
+    const litehtml::element* parent = parentElement();
+    const Remembering* styledParent = parent ? remembering(*parent) : nullptr;
+    const std::uint64_t parentStyle = styledParent ? styledParent->computedStyle() : 0;
+    const RememberingElement* donor = nullptr;
+    if (kTakesComputedStyle && parentStyle && !ownDeclarations) donor = alike(parentStyle);
+    if (donor) {
+      takeComputedStyle(*donor);
+      setComputedStyle(donor->computedStyle(), parentStyle);
+    } else {
+      Base::parse_styles(true);
+      setComputedStyle(memory_.newComputedStyle(), parentStyle);
+      if (kTakesComputedStyle && parentStyle && mayGive())
+        memory_.offer(declarationsKey(typeid(*this), parentStyle, declarations(this->m_style)), *this);
+    }
+    if (is_reparse) return;
+    for (auto& child : this->m_children) child->parse_styles();
   }
 
   // Called once the engine has put its anonymous table boxes into the tree.
@@ -345,6 +450,80 @@ class RememberingElement final : public Base, public Remembering {
   }
 
  private:
+  // The engine's kinds that style themselves beyond what every element does work it out anew.
+  static constexpr bool kTakesComputedStyle =
+      !std::is_same_v<Base, litehtml::el_table> && !std::is_same_v<Base, litehtml::el_image>;
+
+  // An element of this class styled in this generation under a parent of the same computed
+  // style, with the same declarations.
+  const RememberingElement* alike(std::uint64_t parentStyle) const {
+    const litehtml::props_map& own = declarations(this->m_style);
+    const litehtml::element* found = memory_.donor(declarationsKey(typeid(*this), parentStyle, own));
+    if (!found || found == this || typeid(*found) != typeid(*this)) return nullptr;
+    const auto* donor = static_cast<const RememberingElement*>(found);
+    if (!donor->computedStyle() || donor->parentStyle() != parentStyle) return nullptr;
+    return sameDeclarations(declarations(donor->m_style), own) ? donor : nullptr;
+  }
+
+  // Whether others may take this element's computed style: not where working it out asked the
+  // page for an image, which taking it would not.
+  bool mayGive() const {
+    if (!this->m_bg.m_image.empty()) return false;
+    if (this->m_display != litehtml::display_list_item) return true;
+    const char* image = this->get_style_property("list-style-image", true, nullptr);
+    return !image || !*image;
+  }
+
+  // What the engine works out in styling an element, taken from one that was styled alike; what
+  // it works out only in some cases is taken in those cases only.
+  void takeComputedStyle(const RememberingElement& from) {
+    this->m_font = from.m_font;
+    this->m_font_size = from.m_font_size;
+    this->m_font_metrics = from.m_font_metrics;
+    this->m_el_position = from.m_el_position;
+    this->m_text_align = from.m_text_align;
+    this->m_overflow = from.m_overflow;
+    this->m_white_space = from.m_white_space;
+    this->m_display = from.m_display;
+    this->m_visibility = from.m_visibility;
+    this->m_box_sizing = from.m_box_sizing;
+    if (this->m_el_position != litehtml::element_position_static && this->get_style_property("z-index", false, nullptr))
+      this->m_z_index = from.m_z_index;
+    this->m_vertical_align = from.m_vertical_align;
+    this->m_float = from.m_float;
+    this->m_clear = from.m_clear;
+    if (this->m_float == litehtml::float_none && isTablePart(this->m_display))
+      this->get_document()->add_tabular(this->shared_from_this());
+    this->m_css_text_indent = from.m_css_text_indent;
+    this->m_css_width = from.m_css_width;
+    this->m_css_height = from.m_css_height;
+    this->m_css_min_width = from.m_css_min_width;
+    this->m_css_min_height = from.m_css_min_height;
+    this->m_css_max_width = from.m_css_max_width;
+    this->m_css_max_height = from.m_css_max_height;
+    this->m_css_offsets = from.m_css_offsets;
+    this->m_css_margins = from.m_css_margins;
+    this->m_css_padding = from.m_css_padding;
+    this->m_css_borders = from.m_css_borders;
+    this->m_margins = from.m_margins;
+    this->m_padding = from.m_padding;
+    this->m_borders = from.m_borders;
+    this->m_line_height = from.m_line_height;
+    this->m_lh_predefined = from.m_lh_predefined;
+    if (this->m_display == litehtml::display_list_item) {
+      this->m_list_style_type = from.m_list_style_type;
+      this->m_list_style_position = from.m_list_style_position;
+    }
+    this->m_bg.m_color = from.m_bg.m_color;
+    this->m_bg.m_position = from.m_bg.m_position;
+    this->m_bg.m_attachment = from.m_bg.m_attachment;
+    this->m_bg.m_repeat = from.m_bg.m_repeat;
+    this->m_bg.m_clip = from.m_bg.m_clip;
+    this->m_bg.m_origin = from.m_bg.m_origin;
+    this->m_bg.m_image = from.m_bg.m_image;
+    this->m_bg.m_baseurl = from.m_bg.m_baseurl;
+  }
+
   mutable std::weak_ptr<litehtml::element> parentHeld_;
   mutable const litehtml::element* parentSeenRaw_ = nullptr;
 };

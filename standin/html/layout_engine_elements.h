@@ -7,6 +7,8 @@
 //   - A style sheet rule's declarations are parsed once and then merged into each element it
 //     matches, instead of being parsed for every matched element.
 //   - A selector whose rightmost tag is another is turned down at once.
+//   - An element declared alike under a parent styled alike takes the computed style of the first
+//     such element instead of working it out again (rows of a table, items of a list).
 // Whatever may change a declared style or the tree makes every element forget what it
 // remembered. Internal to the page layout (page_layout.cpp); the only header of ours that names
 // engine types.
@@ -20,12 +22,8 @@
 
 namespace trenmoor::html {
 
-// What the elements of one layout document remember together: a generation that every change
-// of style or structure advances, so that whatever was remembered before stops counting.
-struct StyleMemory {
-  std::uint64_t generation = 1;
-  void forget() { ++generation; }
-};
+// What the elements of one layout document remember together (defined with the elements).
+struct StyleMemory;
 
 class LayoutElementFactory {
  public:

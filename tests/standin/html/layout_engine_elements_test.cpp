@@ -113,6 +113,41 @@ void expectSame(const litehtml::element& made, const litehtml::element& own, con
   EXPECT_EQ(placed.height, expected.height);
   EXPECT_EQ(made.get_display(), own.get_display());
   EXPECT_EQ(made.get_font_size(), own.get_font_size());
+  // What styling works out, compared directly: a box may hide a difference.
+  auto& m = const_cast<litehtml::element&>(made);
+  auto& o = const_cast<litehtml::element&>(own);
+#define EXPECT_SAME(getter) EXPECT_EQ(m.getter, o.getter) << #getter
+  EXPECT_SAME(get_font());
+  EXPECT_SAME(line_height());
+  EXPECT_SAME(get_float());
+  EXPECT_SAME(get_clear());
+  EXPECT_SAME(get_vertical_align());
+  EXPECT_SAME(get_white_space());
+  EXPECT_SAME(get_visibility());
+  EXPECT_SAME(get_element_position());
+  EXPECT_SAME(get_overflow());
+  EXPECT_SAME(get_zindex());
+  EXPECT_SAME(margin_top());
+  EXPECT_SAME(margin_left());
+  EXPECT_SAME(padding_left());
+  EXPECT_SAME(padding_bottom());
+  EXPECT_SAME(border_top());
+  EXPECT_SAME(border_right());
+#undef EXPECT_SAME
+  for (auto [a, b] : {std::pair{made.get_css_width(), own.get_css_width()}, {made.get_css_height(), own.get_css_height()},
+                      {made.get_css_left(), own.get_css_left()}, {made.get_css_top(), own.get_css_top()}}) {
+    EXPECT_EQ(a.val(), b.val());
+    EXPECT_EQ(a.units(), b.units());
+  }
+  const litehtml::background* madeBackground = m.get_background(true);
+  const litehtml::background* ownBackground = o.get_background(true);
+  ASSERT_EQ(!madeBackground, !ownBackground);
+  if (madeBackground) {
+    EXPECT_EQ(madeBackground->m_color.red, ownBackground->m_color.red);
+    EXPECT_EQ(madeBackground->m_color.alpha, ownBackground->m_color.alpha);
+    EXPECT_EQ(madeBackground->m_image, ownBackground->m_image);
+    EXPECT_EQ(madeBackground->m_repeat, ownBackground->m_repeat);
+  }
   ASSERT_EQ(made.get_children_count(), own.get_children_count());
   for (std::size_t i = 0; i < made.get_children_count(); ++i) {
     auto a = made.get_child(static_cast<int>(i));
@@ -154,6 +189,13 @@ span::after { content: "]"; }
 #main * { float: none; }
 .v { --w: 10px; min-width: var(--w); --w: 20px; max-width: var(--w); }
 @media (max-width: 500px) { .box { width: 100px; font-size: 10px; } p { color: blue; } }
+.many li:first-child { color: green; margin-left: 4px; }
+.many .odd { padding: 3px; }
+.z span { position: relative; top: 2px; z-index: 3; }
+.z .flat { position: static; }
+.tiles div { background: #abc url(t.png); float: left; width: 10px; }
+.rows td { padding: 2px 5px; border: 1px solid #000; background-color: #f80; }
+.grid { display: table; } .grid i { display: table-cell; }
 </style></head><body>
 <div id=main class=box data-x=1 style="color: green; margin-left: 5px">
   <p style="color: black">first <b>bold <i>both <u>under</u></i></b></p>
@@ -167,6 +209,14 @@ span::after { content: "]"; }
 <p align=center>centred<br>line</p><img src=x.png width=20><center>c</center>
 <div style="white-space: pre; font-size: 12px">  pre  text  </div>
 <div class=v style="--h: 30px; width: var(--h); --h: 60px; height: var(--h)"><p style="height: var(--h)">custom</p></div>
+<ul class=many><li>a</li><li>b</li><li class=odd>c</li><li>d <span>s</span></li><li>e <span>t</span></li></ul>
+<ul style="list-style-image: url(dot.png)"><li>x</li><li>y</li></ul>
+<div class=z><span>1</span><span>2</span><span class=flat>3</span><span>4</span></div>
+<div class=tiles><div>1</div><div>2</div></div>
+<table class=rows><tr><td>1</td><td>2</td></tr><tr><td>3</td><td>4</td></tr>
+<tr><td style="padding: 9px">5</td><td>6</td></tr><tr><td>7</td><td align=right>8</td></tr></table>
+<div class=grid><i>1</i><i>2</i></div><div class=grid><i>3</i></div>
+<div><p>one</p><p>two</p><p style="font-size: 30px">three <b>b</b></p><p>four <b>b</b></p></div>
 </body></html>)html";
 
 TEST(LayoutEngineElements, AnswerAsTheEnginesOwnElements) {
