@@ -27,7 +27,66 @@
 #include <utility>
 #include <vector>
 
+#include "platform/text.h"
+
 namespace trenmoor::html {
+
+// The rules of a style sheet by what their rightmost part requires of an element: an id, a
+// class, a tag, or none of these. An element is tried against the rules it may match only, in
+// the sheet's order, as the engine would try them all. Ids and classes are keyed folded, as the
+// engine compares them without regard to case; tags as they are, as it compares those.
+class RuleIndex {
+ public:
+  explicit RuleIndex(const litehtml::css& sheet) {
+    const litehtml::css_selector::vector& rules = sheet.selectors();
+    selectors_.reserve(rules.size());
+    for (std::uint32_t i = 0; i < rules.size(); ++i) {
+      const litehtml::css_selector& rule = *rules[i];
+      selectors_.push_back(&rule);
+      bucketOf(rule.m_right).push_back(i);
+    }
+  }
+
+  // Whether the index was made of the sheet as it is now.
+  bool indexes(const litehtml::css& sheet) const {
+    const litehtml::css_selector::vector& rules = sheet.selectors();
+    if (rules.size() != selectors_.size()) return false;
+    for (std::size_t i = 0; i < rules.size(); ++i)
+      if (rules[i].get() != selectors_[i]) return false;
+    return true;
+  }
+
+  // The numbers of the rules the element may match, in the sheet's order.
+  void candidates(const std::string& tag, const litehtml::string_vector& classes, const char* id,
+                  std::vector<std::uint32_t>& out) const {
+    out.assign(anyElement_.begin(), anyElement_.end());
+    auto add = [&](const Buckets& buckets, const std::string& key) {
+      if (auto found = buckets.find(key); found != buckets.end()) out.insert(out.end(), found->second.begin(), found->second.end());
+    };
+    add(byTag_, tag);
+    for (const std::string& c : classes) add(byClass_, asciiLower(c));
+    if (id && *id) add(byId_, asciiLower(id));
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+  }
+
+ private:
+  using Buckets = std::unordered_map<std::string, std::vector<std::uint32_t>>;
+
+  std::vector<std::uint32_t>& bucketOf(const litehtml::css_element_selector& right) {
+    for (const litehtml::css_attribute_selector& a : right.m_attrs)
+      if (a.condition == litehtml::select_equal && a.attribute == "id" && !a.val.empty()) return byId_[asciiLower(a.val)];
+    for (const litehtml::css_attribute_selector& a : right.m_attrs)
+      if (a.condition == litehtml::select_equal && a.attribute == "class" && !a.class_val.empty())
+        return byClass_[asciiLower(a.class_val.front())];
+    if (!right.m_tag.empty() && right.m_tag != "*") return byTag_[right.m_tag];
+    return anyElement_;
+  }
+
+  std::vector<const litehtml::css_selector*> selectors_;
+  std::vector<std::uint32_t> anyElement_;
+  Buckets byTag_, byClass_, byId_;
+};
 
 // What the elements of one layout document remember together: a generation that every change
 // of style or structure advances, so that whatever was remembered before stops counting; and the
@@ -35,6 +94,23 @@ namespace trenmoor::html {
 struct StyleMemory {
   std::uint64_t generation = 1;
   void forget() { ++generation; }
+
+  // The index of a style sheet's rules. The sheet being applied down the tree is checked once,
+  // where the engine starts applying it.
+  const RuleIndex& rulesOf(const litehtml::css& sheet) {
+    if (&sheet == applying && applyingIndex) return *applyingIndex;
+    auto found = std::find_if(indexes.begin(), indexes.end(), [&](const auto& i) { return i.first == &sheet && i.second->indexes(sheet); });
+    if (found == indexes.end()) {
+      if (indexes.size() >= kMaxIndexes) indexes.clear();
+      indexes.emplace_back(&sheet, std::make_unique<RuleIndex>(sheet));
+      found = indexes.end() - 1;
+    }
+    return *found->second;
+  }
+  // The sheet being applied to an element's descendants by that element, and its index.
+  const litehtml::css* applying = nullptr;
+  const RuleIndex* applyingIndex = nullptr;
+  std::vector<std::uint32_t> candidates;  // the rules an element may match, made again for each
 
   // A new computed style's number; elements given the same number were styled alike.
   std::uint64_t newComputedStyle() { return ++computedStyles; }
@@ -51,6 +127,8 @@ struct StyleMemory {
 
  private:
   static constexpr std::size_t kMaxDonors = 4096;
+  static constexpr std::size_t kMaxIndexes = 8;
+  std::vector<std::pair<const litehtml::css*, std::unique_ptr<RuleIndex>>> indexes;
   void renewDonors() {
     if (donorsIn == generation) return;
     donors.clear();
@@ -402,9 +480,26 @@ class RememberingElement final : public Base, public Remembering {
     if (declarations(this->m_style).empty()) this->m_style = parsed;
     else this->m_style.combine(parsed);
   }
+  // As the engine applies a style sheet (an anchor with an address first becoming a link), with
+  // the element tried against the rules it may match only.
   void apply_stylesheet(const litehtml::css& stylesheet) override {
     memory_.forget();
-    Base::apply_stylesheet(stylesheet);
+    if constexpr (std::is_same_v<Base, litehtml::el_anchor>) {
+      if (this->get_attr("href")) this->m_pseudo_classes.push_back("link");
+    }
+    this->remove_before_after();
+    const RuleIndex& rules = memory_.rulesOf(stylesheet);
+    rules.candidates(this->m_tag, this->m_class_values, this->get_attr("id"), memory_.candidates);
+    const std::vector<std::uint32_t> candidates = std::move(memory_.candidates);
+    for (std::uint32_t i : candidates) applyRule(stylesheet.selectors()[i]);
+    memory_.candidates = std::move(candidates);
+
+    const auto* outerSheet = std::exchange(memory_.applying, &stylesheet);
+    const auto* outerIndex = std::exchange(memory_.applyingIndex, &rules);
+    for (auto& child : this->m_children)
+      if (child->get_display() != litehtml::display_inline_text) child->apply_stylesheet(stylesheet);
+    memory_.applying = outerSheet;
+    memory_.applyingIndex = outerIndex;
     memory_.forget();
   }
   void parse_attributes() override {
@@ -450,6 +545,26 @@ class RememberingElement final : public Base, public Remembering {
   }
 
  private:
+  // A rule the element may match: its declarations go to the element, or to the content
+  // generated before or after it; which rules matched is kept for the engine.
+  void applyRule(const litehtml::css_selector::ptr& rule) {
+    const int match = this->select(*rule, false);
+    if (match == litehtml::select_no_match) return;
+    auto used = std::make_unique<litehtml::used_selector>(rule, false);
+    if (rule->is_media_valid() &&
+        (!(match & litehtml::select_match_pseudo_class) || this->select(*rule, true) != litehtml::select_no_match)) {
+      if (match & litehtml::select_match_with_after) {
+        if (litehtml::element::ptr after = this->get_element_after()) after->add_style(rule->m_style, rule->m_baseurl);
+      } else if (match & litehtml::select_match_with_before) {
+        if (litehtml::element::ptr before = this->get_element_before()) before->add_style(rule->m_style, rule->m_baseurl);
+      } else {
+        add_style(rule->m_style, rule->m_baseurl);
+        used->m_used = true;
+      }
+    }
+    this->m_used_styles.push_back(std::move(used));
+  }
+
   // The engine's kinds that style themselves beyond what every element does work it out anew.
   static constexpr bool kTakesComputedStyle =
       !std::is_same_v<Base, litehtml::el_table> && !std::is_same_v<Base, litehtml::el_image>;

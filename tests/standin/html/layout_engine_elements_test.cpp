@@ -191,6 +191,7 @@ span::after { content: "]"; }
 @media (max-width: 500px) { .box { width: 100px; font-size: 10px; } p { color: blue; } }
 .many li:first-child { color: green; margin-left: 4px; }
 .many .odd { padding: 3px; }
+#Mixed { margin-left: 7px; } .MIXED.case { margin-top: 6px; }
 .z span { position: relative; top: 2px; z-index: 3; }
 .z .flat { position: static; }
 .tiles div { background: #abc url(t.png); float: left; width: 10px; }
@@ -209,7 +210,7 @@ span::after { content: "]"; }
 <p align=center>centred<br>line</p><img src=x.png width=20><center>c</center>
 <div style="white-space: pre; font-size: 12px">  pre  text  </div>
 <div class=v style="--h: 30px; width: var(--h); --h: 60px; height: var(--h)"><p style="height: var(--h)">custom</p></div>
-<ul class=many><li>a</li><li>b</li><li class=odd>c</li><li>d <span>s</span></li><li>e <span>t</span></li></ul>
+<ul class=many><li>a</li><li>b</li><li class=odd>c</li><li><p class=ODD id=mIXED>C</p></li><li><p class="case Mixed">m</p></li><li>d <span>s</span></li><li>e <span>t</span></li></ul>
 <ul style="list-style-image: url(dot.png)"><li>x</li><li>y</li></ul>
 <div class=z><span>1</span><span>2</span><span class=flat>3</span><span>4</span></div>
 <div class=tiles><div>1</div><div>2</div></div>
