@@ -112,31 +112,145 @@ struct StyleMemory {
   const RuleIndex* applyingIndex = nullptr;
   std::vector<std::uint32_t> candidates;  // the rules an element may match, made again for each
 
-  // A new computed style's number; elements given the same number were styled alike.
-  std::uint64_t newComputedStyle() { return ++computedStyles; }
+  // This document's number among all documents styled on this thread.
+  const std::uint64_t serial = nextSerial();
 
-  const litehtml::element* donor(std::size_t key) {
-    renewDonors();
-    auto found = donors.find(key);
-    return found == donors.end() ? nullptr : found->second;
-  }
-  void offer(std::size_t key, const litehtml::element& element) {
-    renewDonors();
-    if (donors.size() < kMaxDonors) donors.emplace(key, &element);
+  // What a computed style depends on besides the element and its ancestors' declarations: the
+  // container's kind, its default font size and the media the document is laid out for.
+  struct Media {
+    const std::type_info* container = nullptr;
+    std::array<int, 10> values{};
+    bool operator==(const Media&) const = default;
+    std::size_t hash() const {
+      std::size_t h = container ? container->hash_code() : 0;
+      for (int v : values) h = h * 1000003 ^ static_cast<unsigned>(v);
+      return h;
+    }
+  };
+  const Media& media(const litehtml::element& element) {
+    if (mediaIn_ == generation) return media_;
+    media_ = {};
+    if (litehtml::document::ptr document = element.get_document()) {
+      litehtml::document_container* container = document->container();
+      litehtml::media_features m{};
+      container->get_media_features(m);
+      media_.container = &typeid(*container);
+      media_.values = {container->get_default_font_size(), int(m.type), m.width, m.height, m.device_width,
+                       m.device_height, m.color, m.monochrome, m.color_index, m.resolution};
+    }
+    mediaIn_ = generation;
+    return media_;
   }
 
  private:
-  static constexpr std::size_t kMaxDonors = 4096;
+  static std::uint64_t nextSerial() {
+    thread_local std::uint64_t serials = 0;
+    return ++serials;
+  }
   static constexpr std::size_t kMaxIndexes = 8;
   std::vector<std::pair<const litehtml::css*, std::unique_ptr<RuleIndex>>> indexes;
-  void renewDonors() {
-    if (donorsIn == generation) return;
-    donors.clear();
-    donorsIn = generation;
+  Media media_;
+  std::uint64_t mediaIn_ = 0;
+};
+
+// What the engine works out in styling an element, kept under the names the engine's elements
+// give it, so that one copy serves both ways.
+struct ComputedStyle {
+  std::uint64_t number = 0;  // elements of one number were styled alike
+  // What it was worked out from.
+  const std::type_info* kind = nullptr;
+  std::uint64_t parentStyle = 0;
+  StyleMemory::Media media;
+  litehtml::props_map declarations;
+  // The font as the engine asks the document for it, and the handle the document gave, in the
+  // document that gave it.
+  std::string fontFamily, fontWeight, fontStyle, fontDecoration;
+  litehtml::uint_ptr m_font = 0;
+  litehtml::font_metrics m_font_metrics{};
+  std::uint64_t fontDocument = 0;
+  // What was worked out.
+  int m_font_size = 0;
+  litehtml::element_position m_el_position{};
+  litehtml::text_align m_text_align{};
+  litehtml::overflow m_overflow{};
+  litehtml::white_space m_white_space{};
+  litehtml::style_display m_display{};
+  litehtml::visibility m_visibility{};
+  litehtml::box_sizing m_box_sizing{};
+  int m_z_index = 0;
+  litehtml::vertical_align m_vertical_align{};
+  litehtml::element_float m_float{};
+  litehtml::element_clear m_clear{};
+  litehtml::css_length m_css_text_indent, m_css_width, m_css_height, m_css_min_width, m_css_min_height, m_css_max_width,
+      m_css_max_height;
+  litehtml::css_offsets m_css_offsets;
+  litehtml::css_margins m_css_margins, m_css_padding;
+  litehtml::css_borders m_css_borders;
+  litehtml::margins m_margins, m_padding, m_borders;
+  int m_line_height = 0;
+  bool m_lh_predefined = false;
+  litehtml::list_style_type m_list_style_type{};
+  litehtml::list_style_position m_list_style_position{};
+  litehtml::background m_bg;
+  // What a table works out besides.
+  litehtml::border_collapse m_border_collapse{};
+  litehtml::css_length m_css_border_spacing_x, m_css_border_spacing_y;
+  int m_border_spacing_x = 0, m_border_spacing_y = 0;
+};
+
+// The computed styles worked out on this thread, by what they were worked out from, for every
+// document styled here: pages laid out one after another are mostly styled alike.
+class ComputedStyles {
+ public:
+  static ComputedStyles& onThisThread() {
+    thread_local ComputedStyles styles;
+    return styles;
   }
-  std::uint64_t computedStyles = 0;
-  std::unordered_map<std::size_t, const litehtml::element*> donors;
-  std::uint64_t donorsIn = 0;
+
+  // A number for a computed style that is not kept.
+  std::uint64_t newNumber() { return ++numbers_; }
+
+  ComputedStyle* find(const std::type_info& kind, std::uint64_t parentStyle, const StyleMemory::Media& media,
+                      const litehtml::props_map& declarations) {
+    auto found = styles_.find(key(kind, parentStyle, media, declarations));
+    if (found == styles_.end()) return nullptr;
+    ComputedStyle& style = found->second;
+    const bool same = *style.kind == kind && style.parentStyle == parentStyle && style.media == media &&
+                      sameDeclarations(style.declarations, declarations);
+    return same ? &style : nullptr;
+  }
+
+  // Keeps a new computed style and gives its number. Where another is kept under the same key,
+  // that one stays and this one gets a number of its own.
+  std::uint64_t keep(ComputedStyle&& style) {
+    if (styles_.size() >= kMaxStyles) styles_.clear();
+    style.number = newNumber();
+    const std::size_t k = key(*style.kind, style.parentStyle, style.media, style.declarations);
+    return styles_.try_emplace(k, std::move(style)).second ? numbers_ : newNumber();
+  }
+
+  // Numbers 1 and below are not given: 1 stands for "no parent", 0 for "not known".
+  static constexpr std::uint64_t kNoParent = 1;
+
+ private:
+  static constexpr std::size_t kMaxStyles = 1024;
+  static std::size_t key(const std::type_info& kind, std::uint64_t parentStyle, const StyleMemory::Media& media,
+                         const litehtml::props_map& declarations) {
+    std::size_t k = kind.hash_code() ^ (parentStyle * 0x9e3779b97f4a7c15ULL) ^ (media.hash() << 1);
+    const std::hash<std::string_view> hash;
+    for (const auto& [name, value] : declarations) {
+      k = (k * 31) ^ hash(name);
+      k = (k * 31) ^ hash(value.m_value) ^ value.m_important;
+    }
+    return k;
+  }
+  static bool sameDeclarations(const litehtml::props_map& a, const litehtml::props_map& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+      return x.first == y.first && x.second.m_important == y.second.m_important && x.second.m_value == y.second.m_value;
+    });
+  }
+  std::uint64_t numbers_ = kNoParent;
+  std::unordered_map<std::size_t, ComputedStyle> styles_;
 };
 
 namespace {
@@ -379,24 +493,6 @@ class Remembering {
   std::uint64_t computedIn_ = 0;
 };
 
-// What a computed style is worked out from, besides the parent's: the element's class and its
-// declarations.
-std::size_t declarationsKey(const std::type_info& kind, std::uint64_t parentStyle, const litehtml::props_map& props) {
-  std::size_t key = kind.hash_code() ^ (parentStyle * 0x9e3779b97f4a7c15ULL);
-  const std::hash<std::string_view> hash;
-  for (const auto& [name, value] : props) {
-    key = (key * 31) ^ hash(name);
-    key = (key * 31) ^ hash(value.m_value) ^ value.m_important;
-  }
-  return key;
-}
-
-bool sameDeclarations(const litehtml::props_map& a, const litehtml::props_map& b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
-    return x.first == y.first && x.second.m_important == y.second.m_important && x.second.m_value == y.second.m_value;
-  });
-}
-
 bool isTablePart(litehtml::style_display display) {
   switch (display) {
     case litehtml::display_table:
@@ -522,21 +618,24 @@ class RememberingElement final : public Base, public Remembering {
     if (holdsMemories() && ownDeclarations) memory_.forget();
     const litehtml::element* parent = parentElement();
     const Remembering* styledParent = parent ? remembering(*parent) : nullptr;
-    const std::uint64_t parentStyle = styledParent ? styledParent->computedStyle() : 0;
-    const RememberingElement* donor = nullptr;
-    if (kTakesComputedStyle && parentStyle && !ownDeclarations) donor = alike(parentStyle);
-    if (donor) {
-      takeComputedStyle(*donor);
-      setComputedStyle(donor->computedStyle(), parentStyle);
+    const std::uint64_t parentStyle =
+        !parent ? ComputedStyles::kNoParent : styledParent ? styledParent->computedStyle() : 0;
+    ComputedStyles& styles = ComputedStyles::onThisThread();
+    const bool kept = kTakesComputedStyle && parentStyle;
+    ComputedStyle* alike = nullptr;
+    if (kept && !ownDeclarations)
+      alike = styles.find(typeid(*this), parentStyle, memory_.media(*this), declarations(this->m_style));
+    if (alike) {
+      take(*alike);
+      setComputedStyle(alike->number, parentStyle);
     } else {
       Base::parse_styles(true);
-      setComputedStyle(memory_.newComputedStyle(), parentStyle);
-      if (kTakesComputedStyle && parentStyle && mayGive())
-        memory_.offer(declarationsKey(typeid(*this), parentStyle, declarations(this->m_style)), *this);
+      setComputedStyle(kept && mayBeKept() ? styles.keep(computed(parentStyle)) : styles.newNumber(), parentStyle);
     }
     if (is_reparse) return;
     for (auto& child : this->m_children) child->parse_styles();
   }
+
 
   // Called once the engine has put its anonymous table boxes into the tree.
   void init() override {
@@ -565,78 +664,111 @@ class RememberingElement final : public Base, public Remembering {
     this->m_used_styles.push_back(std::move(used));
   }
 
-  // The engine's kinds that style themselves beyond what every element does work it out anew.
-  static constexpr bool kTakesComputedStyle =
-      !std::is_same_v<Base, litehtml::el_table> && !std::is_same_v<Base, litehtml::el_image>;
+  // An image styles itself beyond what every element does: its style is always worked out anew.
+  static constexpr bool kTakesComputedStyle = !std::is_same_v<Base, litehtml::el_image>;
+  static constexpr bool kTable = std::is_same_v<Base, litehtml::el_table>;
 
-  // An element of this class styled in this generation under a parent of the same computed
-  // style, with the same declarations.
-  const RememberingElement* alike(std::uint64_t parentStyle) const {
-    const litehtml::props_map& own = declarations(this->m_style);
-    const litehtml::element* found = memory_.donor(declarationsKey(typeid(*this), parentStyle, own));
-    if (!found || found == this || typeid(*found) != typeid(*this)) return nullptr;
-    const auto* donor = static_cast<const RememberingElement*>(found);
-    if (!donor->computedStyle() || donor->parentStyle() != parentStyle) return nullptr;
-    return sameDeclarations(declarations(donor->m_style), own) ? donor : nullptr;
-  }
-
-  // Whether others may take this element's computed style: not where working it out asked the
-  // page for an image, which taking it would not.
-  bool mayGive() const {
+  // Whether the element's computed style may be kept for others: not where working it out asked
+  // the page for an image, which taking it would not.
+  bool mayBeKept() const {
     if (!this->m_bg.m_image.empty()) return false;
     if (this->m_display != litehtml::display_list_item) return true;
     const char* image = this->get_style_property("list-style-image", true, nullptr);
     return !image || !*image;
   }
 
-  // What the engine works out in styling an element, taken from one that was styled alike; what
-  // it works out only in some cases is taken in those cases only.
-  void takeComputedStyle(const RememberingElement& from) {
-    this->m_font = from.m_font;
-    this->m_font_size = from.m_font_size;
-    this->m_font_metrics = from.m_font_metrics;
-    this->m_el_position = from.m_el_position;
-    this->m_text_align = from.m_text_align;
-    this->m_overflow = from.m_overflow;
-    this->m_white_space = from.m_white_space;
-    this->m_display = from.m_display;
-    this->m_visibility = from.m_visibility;
-    this->m_box_sizing = from.m_box_sizing;
-    if (this->m_el_position != litehtml::element_position_static && this->get_style_property("z-index", false, nullptr))
-      this->m_z_index = from.m_z_index;
-    this->m_vertical_align = from.m_vertical_align;
-    this->m_float = from.m_float;
-    this->m_clear = from.m_clear;
+  // The element's computed style as the engine worked it out, with what it was worked out from
+  // and the font as the engine asked for it.
+  ComputedStyle computed(std::uint64_t parentStyle) const {
+    ComputedStyle style;
+    style.kind = &typeid(*this);
+    style.parentStyle = parentStyle;
+    style.media = memory_.media(*this);
+    style.declarations = declarations(this->m_style);
+    style.fontFamily = this->get_style_property("font-family", true, "inherit");
+    style.fontWeight = this->get_style_property("font-weight", true, "normal");
+    style.fontStyle = this->get_style_property("font-style", true, "normal");
+    style.fontDecoration = this->get_style_property("text-decoration", true, "none");
+    style.m_font = this->m_font;
+    style.m_font_metrics = this->m_font_metrics;
+    style.fontDocument = memory_.serial;
+    transfer(*this, style);
+    style.m_z_index = this->m_z_index;
+    style.m_list_style_type = this->m_list_style_type;
+    style.m_list_style_position = this->m_list_style_position;
+    return style;
+  }
+
+  // Takes a computed style worked out for an element styled alike, doing what the engine does on
+  // the way: a table part joins the document's list of them, and the font comes from this
+  // document. What the engine works out only in some cases is taken in those cases only.
+  void take(ComputedStyle& style) {
+    transfer(style, *this);
     if (this->m_float == litehtml::float_none && isTablePart(this->m_display))
       this->get_document()->add_tabular(this->shared_from_this());
-    this->m_css_text_indent = from.m_css_text_indent;
-    this->m_css_width = from.m_css_width;
-    this->m_css_height = from.m_css_height;
-    this->m_css_min_width = from.m_css_min_width;
-    this->m_css_min_height = from.m_css_min_height;
-    this->m_css_max_width = from.m_css_max_width;
-    this->m_css_max_height = from.m_css_max_height;
-    this->m_css_offsets = from.m_css_offsets;
-    this->m_css_margins = from.m_css_margins;
-    this->m_css_padding = from.m_css_padding;
-    this->m_css_borders = from.m_css_borders;
-    this->m_margins = from.m_margins;
-    this->m_padding = from.m_padding;
-    this->m_borders = from.m_borders;
-    this->m_line_height = from.m_line_height;
-    this->m_lh_predefined = from.m_lh_predefined;
+    if (this->m_el_position != litehtml::element_position_static && this->get_style_property("z-index", false, nullptr))
+      this->m_z_index = style.m_z_index;
     if (this->m_display == litehtml::display_list_item) {
-      this->m_list_style_type = from.m_list_style_type;
-      this->m_list_style_position = from.m_list_style_position;
+      this->m_list_style_type = style.m_list_style_type;
+      this->m_list_style_position = style.m_list_style_position;
     }
-    this->m_bg.m_color = from.m_bg.m_color;
-    this->m_bg.m_position = from.m_bg.m_position;
-    this->m_bg.m_attachment = from.m_bg.m_attachment;
-    this->m_bg.m_repeat = from.m_bg.m_repeat;
-    this->m_bg.m_clip = from.m_bg.m_clip;
-    this->m_bg.m_origin = from.m_bg.m_origin;
-    this->m_bg.m_image = from.m_bg.m_image;
-    this->m_bg.m_baseurl = from.m_bg.m_baseurl;
+    if (style.fontDocument != memory_.serial) {
+      style.m_font = this->get_document()->get_font(style.fontFamily.c_str(), style.m_font_size, style.fontWeight.c_str(),
+                                                    style.fontStyle.c_str(), style.fontDecoration.c_str(),
+                                                    &style.m_font_metrics);
+      style.fontDocument = memory_.serial;
+    }
+    this->m_font = style.m_font;
+    this->m_font_metrics = style.m_font_metrics;
+  }
+
+  // What styling always works out, from an element to a kept style or back.
+  template <class From, class To>
+  static void transfer(const From& from, To& to) {
+    to.m_font_size = from.m_font_size;
+    to.m_el_position = from.m_el_position;
+    to.m_text_align = from.m_text_align;
+    to.m_overflow = from.m_overflow;
+    to.m_white_space = from.m_white_space;
+    to.m_display = from.m_display;
+    to.m_visibility = from.m_visibility;
+    to.m_box_sizing = from.m_box_sizing;
+    to.m_vertical_align = from.m_vertical_align;
+    to.m_float = from.m_float;
+    to.m_clear = from.m_clear;
+    to.m_css_text_indent = from.m_css_text_indent;
+    to.m_css_width = from.m_css_width;
+    to.m_css_height = from.m_css_height;
+    to.m_css_min_width = from.m_css_min_width;
+    to.m_css_min_height = from.m_css_min_height;
+    to.m_css_max_width = from.m_css_max_width;
+    to.m_css_max_height = from.m_css_max_height;
+    to.m_css_offsets = from.m_css_offsets;
+    to.m_css_margins = from.m_css_margins;
+    to.m_css_padding = from.m_css_padding;
+    to.m_css_borders = from.m_css_borders;
+    to.m_margins = from.m_margins;
+    to.m_padding = from.m_padding;
+    to.m_borders = from.m_borders;
+    to.m_line_height = from.m_line_height;
+    to.m_lh_predefined = from.m_lh_predefined;
+    to.m_bg.m_color = from.m_bg.m_color;
+    to.m_bg.m_position = from.m_bg.m_position;
+    to.m_bg.m_attachment = from.m_bg.m_attachment;
+    to.m_bg.m_repeat = from.m_bg.m_repeat;
+    to.m_bg.m_clip = from.m_bg.m_clip;
+    to.m_bg.m_origin = from.m_bg.m_origin;
+    to.m_bg.m_image = from.m_bg.m_image;
+    to.m_bg.m_baseurl = from.m_bg.m_baseurl;
+    if constexpr (kTable) {
+      to.m_border_collapse = from.m_border_collapse;
+      to.m_border_spacing_x = from.m_border_spacing_x;
+      to.m_border_spacing_y = from.m_border_spacing_y;
+      if (from.m_border_collapse == litehtml::border_collapse_separate) {
+        to.m_css_border_spacing_x = from.m_css_border_spacing_x;
+        to.m_css_border_spacing_y = from.m_css_border_spacing_y;
+      }
+    }
   }
 
   mutable std::weak_ptr<litehtml::element> parentHeld_;

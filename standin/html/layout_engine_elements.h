@@ -7,8 +7,10 @@
 //   - A style sheet rule's declarations are parsed once and then merged into each element it
 //     matches, instead of being parsed for every matched element.
 //   - A selector whose rightmost tag is another is turned down at once.
-//   - An element declared alike under a parent styled alike takes the computed style of the first
-//     such element instead of working it out again (rows of a table, items of a list).
+//   - An element declared alike under a parent styled alike takes the computed style worked out
+//     for the first such element on this thread, in this document or an earlier one, instead of
+//     working it out again (rows of a table, items of a list, pages of one site).
+//   - An element is tried only against the style rules whose rightmost id, class or tag it may match.
 // Whatever may change a declared style or the tree makes every element forget what it
 // remembered. Internal to the page layout (page_layout.cpp); the only header of ours that names
 // engine types.

@@ -13,11 +13,13 @@ namespace trenmoor::html {
 namespace {
 
 // A container with fonts of fixed metrics, so that layouts compare exactly; `factory` makes the
-// elements, or the engine does where it is null.
+// elements, or the engine does where it is null. Each container's font handles are its own.
 class FixedCanvas final : public litehtml::document_container {
  public:
+  static constexpr litehtml::uint_ptr kFontsPerCanvas = 1'000'000;
   explicit FixedCanvas(LayoutElementFactory* factory) : factory_(factory) {}
   int width = 800;
+  const litehtml::uint_ptr serial = nextSerial();
 
   litehtml::uint_ptr create_font(const litehtml::tchar_t*, int size, int weight, litehtml::font_style, unsigned,
                                  litehtml::font_metrics* fm) override {
@@ -27,11 +29,11 @@ class FixedCanvas final : public litehtml::document_container {
       fm->height = fm->ascent + fm->descent;
       fm->x_height = size / 2;
     }
-    return static_cast<litehtml::uint_ptr>(size * 1000 + weight);
+    return serial * kFontsPerCanvas + static_cast<litehtml::uint_ptr>(size * 1000 + weight);
   }
   void delete_font(litehtml::uint_ptr) override {}
   int text_width(const litehtml::tchar_t* text, litehtml::uint_ptr font) override {
-    return static_cast<int>(std::char_traits<char>::length(text) * (font / 1000) / 2);
+    return static_cast<int>(std::char_traits<char>::length(text) * (font % kFontsPerCanvas / 1000) / 2);
   }
   void draw_text(litehtml::uint_ptr, const litehtml::tchar_t*, litehtml::uint_ptr, litehtml::web_color,
                  const litehtml::position&) override {}
@@ -76,6 +78,10 @@ class FixedCanvas final : public litehtml::document_container {
   }
 
  private:
+  static litehtml::uint_ptr nextSerial() {
+    static litehtml::uint_ptr serials = 0;
+    return ++serials;
+  }
   LayoutElementFactory* factory_;
 };
 
@@ -117,7 +123,7 @@ void expectSame(const litehtml::element& made, const litehtml::element& own, con
   auto& m = const_cast<litehtml::element&>(made);
   auto& o = const_cast<litehtml::element&>(own);
 #define EXPECT_SAME(getter) EXPECT_EQ(m.getter, o.getter) << #getter
-  EXPECT_SAME(get_font());
+  EXPECT_EQ(m.get_font() % FixedCanvas::kFontsPerCanvas, o.get_font() % FixedCanvas::kFontsPerCanvas);
   EXPECT_SAME(line_height());
   EXPECT_SAME(get_float());
   EXPECT_SAME(get_clear());
@@ -155,6 +161,15 @@ void expectSame(const litehtml::element& made, const litehtml::element& own, con
     ASSERT_EQ(!a, !b);
     if (a) expectSame(*a, *b, path + "/" + text(a->get_tagName()) + std::to_string(i));
   }
+}
+
+// Every font an element uses came from its own document's container.
+void expectFontsOf(litehtml::element& e, const FixedCanvas& canvas) {
+  if (litehtml::uint_ptr font = e.get_font()) {
+    EXPECT_EQ(font / FixedCanvas::kFontsPerCanvas, canvas.serial) << e.get_tagName();
+  }
+  for (std::size_t i = 0; i < e.get_children_count(); ++i)
+    if (auto child = e.get_child(static_cast<int>(i))) expectFontsOf(*child, canvas);
 }
 
 struct Built {
@@ -222,10 +237,12 @@ span::after { content: "]"; }
 
 TEST(LayoutEngineElements, AnswerAsTheEnginesOwnElements) {
   LayoutElementFactory factory;
-  for (int width : {800, 400}) {
+  // The third page is styled from what the first one worked out.
+  for (int width : {800, 400, 800}) {
     SCOPED_TRACE(width);
     Built made(kPage, &factory, width);
     Built own(kPage, nullptr, width);
+    expectFontsOf(*made.document->root(), made.canvas);
     ASSERT_TRUE(made.document->root());
     const litehtml::element& madeRoot = *made.document->root();
     const litehtml::element& ownRoot = *own.document->root();
