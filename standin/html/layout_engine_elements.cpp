@@ -89,8 +89,8 @@ class RuleIndex {
 };
 
 // What the elements of one layout document remember together: a generation that every change
-// of style or structure advances, so that whatever was remembered before stops counting; and the
-// elements whose computed style others styled alike may take.
+// of style or structure advances, so that whatever was remembered before stops counting; the
+// indexes of the style sheets applied; and what the document's computed styles depend on.
 struct StyleMemory {
   std::uint64_t generation = 1;
   void forget() { ++generation; }
