@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -153,6 +154,13 @@ struct StyleMemory {
   std::uint64_t mediaIn_ = 0;
 };
 
+// Whether two elements declare the same.
+static bool sameDeclarations(const litehtml::props_map& a, const litehtml::props_map& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+    return x.first == y.first && x.second.m_important == y.second.m_important && x.second.m_value == y.second.m_value;
+  });
+}
+
 // What the engine works out in styling an element, kept under the names the engine's elements
 // give it, so that one copy serves both ways.
 struct ComputedStyle {
@@ -243,11 +251,6 @@ class ComputedStyles {
       k = (k * 31) ^ hash(value.m_value) ^ value.m_important;
     }
     return k;
-  }
-  static bool sameDeclarations(const litehtml::props_map& a, const litehtml::props_map& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
-      return x.first == y.first && x.second.m_important == y.second.m_important && x.second.m_value == y.second.m_value;
-    });
   }
   std::uint64_t numbers_ = kNoParent;
   std::unordered_map<std::size_t, ComputedStyle> styles_;
@@ -370,7 +373,12 @@ class ParsedDeclarations {
     return parsed;
   }
 
-  const litehtml::style& of(const litehtml::tstring& text, const litehtml::tstring& baseUrl) {
+  // A rule's declarations, and their number: declarations parsed anew get a new one.
+  struct Parsed {
+    const litehtml::style& style;
+    std::uint64_t number;
+  };
+  Parsed of(const litehtml::tstring& text, const litehtml::tstring& baseUrl) {
     Entry& entry = entries_[&text];
     if (!entry.parsed || entry.text != text || entry.baseUrl != baseUrl) {
       if (entries_.size() > kMaxEntries) {
@@ -381,8 +389,9 @@ class ParsedDeclarations {
       entry.baseUrl = baseUrl;
       entry.parsed = std::make_unique<litehtml::style>();
       entry.parsed->add(text.c_str(), baseUrl.c_str(), nullptr);
+      entry.number = ++numbers_;
     }
-    return *entry.parsed;
+    return {*entry.parsed, entry.number};
   }
 
   // Declarations that use custom properties are worked out against each element they style.
@@ -398,8 +407,59 @@ class ParsedDeclarations {
     litehtml::tstring text;
     litehtml::tstring baseUrl;
     std::unique_ptr<litehtml::style> parsed;
+    std::uint64_t number = 0;
   };
   std::unordered_map<const litehtml::tstring*, Entry> entries_;
+  std::uint64_t numbers_ = 0;
+};
+
+// The declarations an element ends with when rules are merged in order into those it had, kept
+// by what was merged: elements matched by the same rules end alike, on every page.
+class MergedDeclarations {
+ public:
+  static MergedDeclarations& shared() {
+    thread_local MergedDeclarations merged;
+    return merged;
+  }
+
+  struct Merge {
+    std::uint64_t start = 0;  // the merge the element's declarations came from, 0 for none
+    std::vector<std::uint64_t> rules;  // the rules' declaration numbers, in order
+    bool operator==(const Merge&) const = default;
+  };
+  struct Result {
+    Merge merge;
+    litehtml::style declarations;
+    std::uint64_t number = 0;
+  };
+
+  const Result* find(const Merge& merge) const {
+    auto found = results_.find(hash(merge));
+    return found != results_.end() && found->second.merge == merge ? &found->second : nullptr;
+  }
+  // Keeps what the merge ended with; null where another merge is kept under the same key.
+  const Result* keep(Merge&& merge, const litehtml::style& declarations) {
+    if (results_.size() >= kMaxResults) {
+      results_.clear();
+      ++era_;
+    }
+    const std::size_t key = hash(merge);
+    auto [at, added] = results_.try_emplace(key, Result{std::move(merge), declarations, ++numbers_});
+    return added ? &at->second : nullptr;
+  }
+  // Results stay where they are until the next era.
+  std::uint64_t era() const { return era_; }
+
+ private:
+  static constexpr std::size_t kMaxResults = 2048;
+  static std::size_t hash(const Merge& merge) {
+    std::size_t h = std::hash<std::uint64_t>{}(merge.start);
+    for (std::uint64_t r : merge.rules) h = h * 1000003 ^ std::hash<std::uint64_t>{}(r);
+    return h;
+  }
+  std::unordered_map<std::size_t, Result> results_;
+  std::uint64_t numbers_ = 0;
+  std::uint64_t era_ = 0;
 };
 
 // --- the remembering elements ------------------------------------------------------------------------
@@ -571,10 +631,7 @@ class RememberingElement final : public Base, public Remembering {
   void add_style(const litehtml::tstring& style, const litehtml::tstring& baseurl) override {
     memory_.forget();
     if (ParsedDeclarations::dependsOnElement(style)) return Base::add_style(style, baseurl);
-    const litehtml::style& parsed = ParsedDeclarations::shared().of(style, baseurl);
-    // Merged into no declarations, the rule's are taken as they are: a copy costs less.
-    if (declarations(this->m_style).empty()) this->m_style = parsed;
-    else this->m_style.combine(parsed);
+    merge(ParsedDeclarations::shared().of(style, baseurl).style);
   }
   // As the engine applies a style sheet (an anchor with an address first becoming a link), with
   // the element tried against the rules it may match only.
@@ -587,8 +644,10 @@ class RememberingElement final : public Base, public Remembering {
     const RuleIndex& rules = memory_.rulesOf(stylesheet);
     rules.candidates(this->m_tag, this->m_class_values, this->get_attr("id"), memory_.candidates);
     const std::vector<std::uint32_t> candidates = std::move(memory_.candidates);
-    for (std::uint32_t i : candidates) applyRule(stylesheet.selectors()[i]);
+    std::vector<const litehtml::css_selector*> own;
+    for (std::uint32_t i : candidates) applyRule(stylesheet.selectors()[i], own);
     memory_.candidates = std::move(candidates);
+    addStyles(own);
 
     const auto* outerSheet = std::exchange(memory_.applying, &stylesheet);
     const auto* outerIndex = std::exchange(memory_.applyingIndex, &rules);
@@ -646,7 +705,7 @@ class RememberingElement final : public Base, public Remembering {
  private:
   // A rule the element may match: its declarations go to the element, or to the content
   // generated before or after it; which rules matched is kept for the engine.
-  void applyRule(const litehtml::css_selector::ptr& rule) {
+  void applyRule(const litehtml::css_selector::ptr& rule, std::vector<const litehtml::css_selector*>& own) {
     const int match = this->select(*rule, false);
     if (match == litehtml::select_no_match) return;
     auto used = std::make_unique<litehtml::used_selector>(rule, false);
@@ -657,12 +716,54 @@ class RememberingElement final : public Base, public Remembering {
       } else if (match & litehtml::select_match_with_before) {
         if (litehtml::element::ptr before = this->get_element_before()) before->add_style(rule->m_style, rule->m_baseurl);
       } else {
-        add_style(rule->m_style, rule->m_baseurl);
+        own.push_back(rule.get());
         used->m_used = true;
       }
     }
     this->m_used_styles.push_back(std::move(used));
   }
+
+  // Merges the declarations of the rules the element matched, in order, into its own; taken as
+  // another element ended with them where that element had the same and matched the same rules.
+  void addStyles(const std::vector<const litehtml::css_selector*>& rules) {
+    if (rules.empty()) return;
+    MergedDeclarations& results = MergedDeclarations::shared();
+    std::optional<MergedDeclarations::Merge> merge = mergeFrom();
+    for (const litehtml::css_selector* rule : rules) {
+      if (!merge) break;
+      if (ParsedDeclarations::dependsOnElement(rule->m_style)) merge.reset();
+      else merge->rules.push_back(ParsedDeclarations::shared().of(rule->m_style, rule->m_baseurl).number);
+    }
+    if (const MergedDeclarations::Result* result = merge ? results.find(*merge) : nullptr) {
+      memory_.forget();
+      this->m_style = result->declarations;
+      merged_ = result;
+    } else {
+      for (const litehtml::css_selector* rule : rules) add_style(rule->m_style, rule->m_baseurl);
+      merged_ = merge ? results.keep(std::move(*merge), this->m_style) : nullptr;
+    }
+    mergedIn_ = results.era();
+  }
+
+  // What the element's declarations came from: none, or a kept merge they still are; nothing
+  // where they are neither.
+  std::optional<MergedDeclarations::Merge> mergeFrom() const {
+    const litehtml::props_map& own = declarations(this->m_style);
+    if (own.empty()) return MergedDeclarations::Merge{};
+    if (merged_ && mergedIn_ == MergedDeclarations::shared().era() &&
+        sameDeclarations(own, declarations(merged_->declarations)))
+      return MergedDeclarations::Merge{merged_->number, {}};
+    return std::nullopt;
+  }
+
+  void merge(const litehtml::style& parsed) {
+    // Merged into no declarations, the rule's are taken as they are: a copy costs less.
+    if (declarations(this->m_style).empty()) this->m_style = parsed;
+    else this->m_style.combine(parsed);
+  }
+
+  const MergedDeclarations::Result* merged_ = nullptr;
+  std::uint64_t mergedIn_ = 0;
 
   // An image styles itself beyond what every element does: its style is always worked out anew.
   static constexpr bool kTakesComputedStyle = !std::is_same_v<Base, litehtml::el_image>;
