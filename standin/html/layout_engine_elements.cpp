@@ -228,6 +228,19 @@ class ComputedStyles {
     return same ? &style : nullptr;
   }
 
+  // The number of a computed style worked out by the engine for an element of its own, which
+  // nothing takes: given once for what it was worked out from.
+  std::uint64_t numberOf(const std::type_info& kind, std::uint64_t parentStyle, const StyleMemory::Media& media,
+                         const litehtml::props_map& declarations) {
+    if (const ComputedStyle* style = find(kind, parentStyle, media, declarations)) return style->number;
+    ComputedStyle style;
+    style.kind = &kind;
+    style.parentStyle = parentStyle;
+    style.media = media;
+    style.declarations = declarations;
+    return keep(std::move(style));
+  }
+
   // Keeps a new computed style and gives its number. Where another is kept under the same key,
   // that one stays and this one gets a number of its own.
   std::uint64_t keep(ComputedStyle&& style) {
@@ -323,20 +336,29 @@ const Name* keptName(const char* name) {
 // --- declared properties ----------------------------------------------------------------------------
 
 // The engine's style answers a lookup by C string only, copying the name into a new string for
-// each; the declarations are read here directly (an explicit instantiation may name a private
-// member) so that a lookup takes the kept name, and most lookups, of properties an element does
-// not declare, are answered by a summary of the names it declares.
+// each; the declarations are read here directly (an explicit instantiation may name a member
+// that is not public) so that a lookup takes the kept name, and most lookups, of properties an
+// element does not declare, are answered by a summary of the names it declares. An element the
+// engine makes itself has its declarations read the same way.
 struct StyleDeclarations {
   using Member = litehtml::props_map litehtml::style::*;
-  friend Member declarationsOf(StyleDeclarations);
+  friend Member memberOf(StyleDeclarations);
 };
-template <StyleDeclarations::Member M>
-struct ExposeDeclarations {
-  friend StyleDeclarations::Member declarationsOf(StyleDeclarations) { return M; }
+struct ElementStyle {
+  using Member = litehtml::style litehtml::html_tag::*;
+  friend Member memberOf(ElementStyle);
 };
-template struct ExposeDeclarations<&litehtml::style::m_properties>;
+template <class Of, typename Of::Member M>
+struct Expose {
+  friend typename Of::Member memberOf(Of) { return M; }
+};
+template struct Expose<StyleDeclarations, &litehtml::style::m_properties>;
+template struct Expose<ElementStyle, &litehtml::html_tag::m_style>;
 
-const litehtml::props_map& declarations(const litehtml::style& style) { return style.*declarationsOf(StyleDeclarations{}); }
+const litehtml::props_map& declarations(const litehtml::style& style) { return style.*memberOf(StyleDeclarations{}); }
+const litehtml::props_map& declarations(const litehtml::html_tag& element) {
+  return declarations(element.*memberOf(ElementStyle{}));
+}
 
 // The names of an element's declarations as a set with false positives only.
 class DeclaredNames {
@@ -677,9 +699,10 @@ class RememberingElement final : public Base, public Remembering {
     if (holdsMemories() && ownDeclarations) memory_.forget();
     const litehtml::element* parent = parentElement();
     const Remembering* styledParent = parent ? remembering(*parent) : nullptr;
-    const std::uint64_t parentStyle =
-        !parent ? ComputedStyles::kNoParent : styledParent ? styledParent->computedStyle() : 0;
     ComputedStyles& styles = ComputedStyles::onThisThread();
+    const std::uint64_t parentStyle = !parent         ? ComputedStyles::kNoParent
+                                      : styledParent  ? styledParent->computedStyle()
+                                                      : listItemStyle(*parent, styles);
     const bool kept = kTakesComputedStyle && parentStyle;
     ComputedStyle* alike = nullptr;
     if (kept && !ownDeclarations)
@@ -768,6 +791,20 @@ class RememberingElement final : public Base, public Remembering {
   // An image styles itself beyond what every element does: its style is always worked out anew.
   static constexpr bool kTakesComputedStyle = !std::is_same_v<Base, litehtml::el_image>;
   static constexpr bool kTable = std::is_same_v<Base, litehtml::el_table>;
+
+  // The number of a list item's computed style. The engine makes list items itself; one styles
+  // itself as every element does (it draws its own marker), so its number follows from its
+  // declarations and its parent's number as ours does. 0 for any other element of the engine's.
+  std::uint64_t listItemStyle(const litehtml::element& item, ComputedStyles& styles) const {
+    const std::type_info& kind = typeid(item);
+    if (std::strcmp(kind.name(), "N8litehtml5el_liE") != 0) return 0;
+    const litehtml::element::ptr up = item.parent();
+    const auto* styledUp = dynamic_cast<const Remembering*>(up.get());
+    const std::uint64_t upStyle = styledUp ? styledUp->computedStyle() : 0;
+    if (!upStyle) return 0;
+    return styles.numberOf(kind, upStyle, memory_.media(*this),
+                           declarations(static_cast<const litehtml::html_tag&>(item)));
+  }
 
   // Whether the element's computed style may be kept for others: not where working it out asked
   // the page for an image, which taking it would not.

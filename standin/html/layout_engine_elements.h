@@ -10,7 +10,8 @@
 //   - An element declared alike under a parent styled alike takes the computed style worked out
 //     for the first such element on this thread, in this document or an earlier one, instead of
 //     working it out again (rows of a table, items of a list, pages of one site).
-//   - An element is tried only against the style rules whose rightmost id, class or tag it may match.
+//   - An element is tried only against the style rules whose rightmost id, class or tag it may match,
+//     and takes what the rules it matched merge into where another element matched by them did.
 // Whatever may change a declared style or the tree makes every element forget what it
 // remembered. Internal to the page layout (page_layout.cpp); the only header of ours that names
 // engine types.

@@ -216,7 +216,7 @@ span::after { content: "]"; }
 <div id=main class=box data-x=1 style="color: green; margin-left: 5px">
   <p style="color: black">first <b>bold <i>both <u>under</u></i></b></p>
   <p>second<span class=inherit>inherits</span></p>
-  <ul><li>one <span>big</span></li><li style="font-size: 20px">two <em>deep <span>deeper</span></em></li></ul>
+  <ul><li>one <span>big</span></li><li style="font-size: 20px">two <span>big</span> <em>deep <span>deeper</span></em></li></ul>
   <div class=inherit style="position: relative">inherited box</div>
 </div>
 <div class=row><div class=cell>anonymous</div><div class=cell>table</div></div>
@@ -226,7 +226,7 @@ span::after { content: "]"; }
 <div style="white-space: pre; font-size: 12px">  pre  text  </div>
 <div class=v style="--h: 30px; width: var(--h); --h: 60px; height: var(--h)"><p style="height: var(--h)">custom</p></div>
 <ul class=many><li>a</li><li>b</li><li class=odd>c</li><li><p class=ODD id=mIXED>C</p></li><li><p class="case Mixed">m</p></li><li>d <span>s</span></li><li>e <span>t</span></li></ul>
-<ul style="list-style-image: url(dot.png)"><li>x</li><li>y</li></ul>
+<ul style="list-style-image: url(dot.png); font-size: 11px"><li>x <span>s</span></li><li>y</li></ul>
 <div class=z><span>1</span><span>2</span><span class=flat>3</span><span>4</span></div>
 <div class=tiles><div>1</div><div>2</div></div>
 <table class=rows><tr><td>1</td><td>2</td></tr><tr><td>3</td><td>4</td></tr>
