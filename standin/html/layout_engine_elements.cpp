@@ -169,7 +169,8 @@ struct ComputedStyle {
   const std::type_info* kind = nullptr;
   std::uint64_t parentStyle = 0;
   StyleMemory::Media media;
-  litehtml::props_map declarations;
+  litehtml::props_map declarations;  // kept where they came from no kept merge
+  std::uint64_t merge = 0;           // the kept merge of rules they came from
   // The font as the engine asks the document for it, and the handle the document gave, in the
   // document that gave it.
   std::string fontFamily, fontWeight, fontStyle, fontDecoration;
@@ -218,13 +219,21 @@ class ComputedStyles {
   // A number for a computed style that is not kept.
   std::uint64_t newNumber() { return ++numbers_; }
 
+  // An element's declarations: where they are what a kept merge of rules ended with, that merge's
+  // number tells them apart without reading them.
+  struct Declared {
+    const litehtml::props_map& declarations;
+    std::uint64_t merge = 0;
+  };
+
   ComputedStyle* find(const std::type_info& kind, std::uint64_t parentStyle, const StyleMemory::Media& media,
-                      const litehtml::props_map& declarations) {
-    auto found = styles_.find(key(kind, parentStyle, media, declarations));
+                      const Declared& declared) {
+    auto found = styles_.find(key(kind, parentStyle, media, declared));
     if (found == styles_.end()) return nullptr;
     ComputedStyle& style = found->second;
     const bool same = *style.kind == kind && style.parentStyle == parentStyle && style.media == media &&
-                      sameDeclarations(style.declarations, declarations);
+                      style.merge == declared.merge &&
+                      (declared.merge || sameDeclarations(style.declarations, declared.declarations));
     return same ? &style : nullptr;
   }
 
@@ -232,7 +241,7 @@ class ComputedStyles {
   // nothing takes: given once for what it was worked out from.
   std::uint64_t numberOf(const std::type_info& kind, std::uint64_t parentStyle, const StyleMemory::Media& media,
                          const litehtml::props_map& declarations) {
-    if (const ComputedStyle* style = find(kind, parentStyle, media, declarations)) return style->number;
+    if (const ComputedStyle* style = find(kind, parentStyle, media, {declarations})) return style->number;
     ComputedStyle style;
     style.kind = &kind;
     style.parentStyle = parentStyle;
@@ -246,7 +255,7 @@ class ComputedStyles {
   std::uint64_t keep(ComputedStyle&& style) {
     if (styles_.size() >= kMaxStyles) styles_.clear();
     style.number = newNumber();
-    const std::size_t k = key(*style.kind, style.parentStyle, style.media, style.declarations);
+    const std::size_t k = key(*style.kind, style.parentStyle, style.media, {style.declarations, style.merge});
     return styles_.try_emplace(k, std::move(style)).second ? numbers_ : newNumber();
   }
 
@@ -256,10 +265,11 @@ class ComputedStyles {
  private:
   static constexpr std::size_t kMaxStyles = 1024;
   static std::size_t key(const std::type_info& kind, std::uint64_t parentStyle, const StyleMemory::Media& media,
-                         const litehtml::props_map& declarations) {
+                         const Declared& declared) {
     std::size_t k = kind.hash_code() ^ (parentStyle * 0x9e3779b97f4a7c15ULL) ^ (media.hash() << 1);
+    if (declared.merge) return k ^ (declared.merge * 0xc2b2ae3d27d4eb4fULL);
     const std::hash<std::string_view> hash;
-    for (const auto& [name, value] : declarations) {
+    for (const auto& [name, value] : declared.declarations) {
       k = (k * 31) ^ hash(name);
       k = (k * 31) ^ hash(value.m_value) ^ value.m_important;
     }
@@ -385,9 +395,10 @@ bool isInherit(const char* value) { return strcasecmp(value, "inherit") == 0; }
 
 // --- rules' declarations -----------------------------------------------------------------------------
 
-// The declarations of style sheet rules, parsed once. Keyed by where the rule keeps its text
-// (the engine hands the same string for every element the rule matches) and checked against the
-// text, as another rule may later live at the same place.
+// The declarations of style sheet rules, parsed once for each text: the same rule on every page
+// of a site has the same number. Found first by where the rule keeps its text (the engine hands
+// the same string for every element the rule matches), checked against the text, as another rule
+// may later live at the same place.
 class ParsedDeclarations {
  public:
   static ParsedDeclarations& shared() {
@@ -395,25 +406,30 @@ class ParsedDeclarations {
     return parsed;
   }
 
-  // A rule's declarations, and their number: declarations parsed anew get a new one.
+  // A rule's declarations, and their number: other declarations have another.
   struct Parsed {
     const litehtml::style& style;
     std::uint64_t number;
   };
   Parsed of(const litehtml::tstring& text, const litehtml::tstring& baseUrl) {
-    Entry& entry = entries_[&text];
-    if (!entry.parsed || entry.text != text || entry.baseUrl != baseUrl) {
-      if (entries_.size() > kMaxEntries) {
-        entries_.clear();
+    const Entry*& at = byPlace_[&text];
+    if (!at || at->text != text || at->baseUrl != baseUrl) {
+      if (byText_.size() >= kMaxEntries || byPlace_.size() > kMaxEntries) {
+        byPlace_.clear();
+        byText_.clear();
         return of(text, baseUrl);
       }
-      entry.text = text;
-      entry.baseUrl = baseUrl;
-      entry.parsed = std::make_unique<litehtml::style>();
-      entry.parsed->add(text.c_str(), baseUrl.c_str(), nullptr);
-      entry.number = ++numbers_;
+      auto [found, added] = byText_.try_emplace(text + '\n' + baseUrl);
+      Entry& entry = found->second;
+      if (added) {
+        entry.text = text;
+        entry.baseUrl = baseUrl;
+        entry.parsed.add(text.c_str(), baseUrl.c_str(), nullptr);
+        entry.number = ++numbers_;
+      }
+      at = &entry;
     }
-    return {*entry.parsed, entry.number};
+    return {at->parsed, at->number};
   }
 
   // Declarations that use custom properties are worked out against each element they style.
@@ -428,10 +444,11 @@ class ParsedDeclarations {
   struct Entry {
     litehtml::tstring text;
     litehtml::tstring baseUrl;
-    std::unique_ptr<litehtml::style> parsed;
+    litehtml::style parsed;
     std::uint64_t number = 0;
   };
-  std::unordered_map<const litehtml::tstring*, Entry> entries_;
+  std::unordered_map<std::string, Entry> byText_;  // by text and base address; entries stay put
+  std::unordered_map<const litehtml::tstring*, const Entry*> byPlace_;
   std::uint64_t numbers_ = 0;
 };
 
@@ -652,6 +669,7 @@ class RememberingElement final : public Base, public Remembering {
   // steps both before and after, as they may look styles up on the way).
   void add_style(const litehtml::tstring& style, const litehtml::tstring& baseurl) override {
     memory_.forget();
+    mergedCurrent_ = false;
     if (ParsedDeclarations::dependsOnElement(style)) return Base::add_style(style, baseurl);
     merge(ParsedDeclarations::shared().of(style, baseurl).style);
   }
@@ -682,11 +700,13 @@ class RememberingElement final : public Base, public Remembering {
   void parse_attributes() override {
     memory_.forget();
     Base::parse_attributes();
+    mergedCurrent_ = false;  // attributes may have added declarations
     memory_.forget();
   }
   void refresh_styles() override {
     memory_.forget();
     Base::refresh_styles();
+    mergedCurrent_ = false;
     memory_.forget();
   }
   // Styling starts by adding the style attribute's declarations. Only the element's descendants
@@ -705,13 +725,13 @@ class RememberingElement final : public Base, public Remembering {
                                                       : listItemStyle(*parent, styles);
     const bool kept = kTakesComputedStyle && parentStyle;
     ComputedStyle* alike = nullptr;
-    if (kept && !ownDeclarations)
-      alike = styles.find(typeid(*this), parentStyle, memory_.media(*this), declarations(this->m_style));
+    if (kept && !ownDeclarations) alike = styles.find(typeid(*this), parentStyle, memory_.media(*this), declaredAs());
     if (alike) {
       take(*alike);
       setComputedStyle(alike->number, parentStyle);
     } else {
       Base::parse_styles(true);
+      if (ownDeclarations) mergedCurrent_ = false;
       setComputedStyle(kept && mayBeKept() ? styles.keep(computed(parentStyle)) : styles.newNumber(), parentStyle);
     }
     if (is_reparse) return;
@@ -766,6 +786,14 @@ class RememberingElement final : public Base, public Remembering {
       merged_ = merge ? results.keep(std::move(*merge), this->m_style) : nullptr;
     }
     mergedIn_ = results.era();
+    mergedCurrent_ = merged_ != nullptr;
+  }
+
+  // The element's declarations, told apart by the kept merge they are where nothing changed them
+  // since.
+  ComputedStyles::Declared declaredAs() const {
+    const bool current = mergedCurrent_ && merged_ && mergedIn_ == MergedDeclarations::shared().era();
+    return {declarations(this->m_style), current ? merged_->number : 0};
   }
 
   // What the element's declarations came from: none, or a kept merge they still are; nothing
@@ -787,6 +815,7 @@ class RememberingElement final : public Base, public Remembering {
 
   const MergedDeclarations::Result* merged_ = nullptr;
   std::uint64_t mergedIn_ = 0;
+  bool mergedCurrent_ = false;  // the declarations are what merged_ ended with
 
   // An image styles itself beyond what every element does: its style is always worked out anew.
   static constexpr bool kTakesComputedStyle = !std::is_same_v<Base, litehtml::el_image>;
@@ -822,7 +851,8 @@ class RememberingElement final : public Base, public Remembering {
     style.kind = &typeid(*this);
     style.parentStyle = parentStyle;
     style.media = memory_.media(*this);
-    style.declarations = declarations(this->m_style);
+    if (const ComputedStyles::Declared now = declaredAs(); now.merge) style.merge = now.merge;
+    else style.declarations = now.declarations;
     style.fontFamily = this->get_style_property("font-family", true, "inherit");
     style.fontWeight = this->get_style_property("font-weight", true, "normal");
     style.fontStyle = this->get_style_property("font-style", true, "normal");
