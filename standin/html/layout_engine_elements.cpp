@@ -700,7 +700,7 @@ class RememberingElement final : public Base, public Remembering {
   void parse_attributes() override {
     memory_.forget();
     Base::parse_attributes();
-    mergedCurrent_ = false;  // attributes may have added declarations
+    if constexpr (kStyledByAttributes) mergedCurrent_ = false;
     memory_.forget();
   }
   void refresh_styles() override {
@@ -820,6 +820,11 @@ class RememberingElement final : public Base, public Remembering {
   // An image styles itself beyond what every element does: its style is always worked out anew.
   static constexpr bool kTakesComputedStyle = !std::is_same_v<Base, litehtml::el_image>;
   static constexpr bool kTable = std::is_same_v<Base, litehtml::el_table>;
+  // Kinds whose attributes may add declarations: all that read their attributes themselves
+  // (the others only hand the question to their children).
+  static constexpr bool kStyledByAttributes =
+      !std::is_same_v<Base, litehtml::html_tag> && !std::is_same_v<Base, litehtml::el_anchor> &&
+      !std::is_same_v<Base, litehtml::el_body> && !std::is_same_v<Base, litehtml::el_break>;
 
   // The number of a list item's computed style. The engine makes list items itself; one styles
   // itself as every element does (it draws its own marker), so its number follows from its
