@@ -700,7 +700,9 @@ class RememberingElement final : public Base, public Remembering {
   void parse_attributes() override {
     memory_.forget();
     Base::parse_attributes();
-    if constexpr (kStyledByAttributes) mergedCurrent_ = false;
+    if constexpr (kStyledByAttributes) {
+      if (!this->m_attrs.empty()) mergedCurrent_ = false;  // declarations come from attributes only
+    }
     memory_.forget();
   }
   void refresh_styles() override {

@@ -221,7 +221,7 @@ span::after { content: "]"; }
 </div>
 <div class=row><div class=cell>anonymous</div><div class=cell>table</div></div>
 <table border=1 cellpadding=3 cellspacing=2 width=400><tr><td align=right bgcolor=yellow>a</td><td valign=top width=100>b</td></tr>
-<tr><td colspan=2><font size=5 color=red face=serif>font</font></td></tr></table>
+<tr><td colspan=2><font size=5 color=red face=serif>font</font></td></tr><tr><td>plain</td><td align=right>right</td></tr></table>
 <p align=center>centred<br>line</p><center><p>plain</p><b>b</b><p align=right>right</p></center><img src=x.png width=20><center>c</center>
 <div style="white-space: pre; font-size: 12px">  pre  text  </div>
 <div class=v style="--h: 30px; width: var(--h); --h: 60px; height: var(--h)"><p style="height: var(--h)">custom</p></div>
