@@ -510,6 +510,10 @@ struct Passed {
   bool lasting = true;
 };
 
+class Remembering;
+// The element as one of ours, or null: found by its class, which costs less than a cross cast.
+const Remembering* asRemembering(const litehtml::element& element);
+
 class Remembering {
  public:
   explicit Remembering(StyleMemory& memory) : memory_(memory) {}
@@ -549,7 +553,7 @@ class Remembering {
     if (&parent != parentSeen_ || parentSeenIn_ != memory_.generation) {
       parentSeen_ = &parent;
       parentSeenIn_ = memory_.generation;
-      parentRemembers_ = dynamic_cast<const Remembering*>(&parent);
+      parentRemembers_ = asRemembering(parent);
     }
     return parentRemembers_;
   }
@@ -835,7 +839,7 @@ class RememberingElement final : public Base, public Remembering {
     const std::type_info& kind = typeid(item);
     if (std::strcmp(kind.name(), "N8litehtml5el_liE") != 0) return 0;
     const litehtml::element::ptr up = item.parent();
-    const auto* styledUp = dynamic_cast<const Remembering*>(up.get());
+    const Remembering* styledUp = up ? asRemembering(*up) : nullptr;
     const std::uint64_t upStyle = styledUp ? styledUp->computedStyle() : 0;
     if (!upStyle) return 0;
     return styles.numberOf(kind, upStyle, memory_.media(*this),
@@ -950,46 +954,46 @@ class RememberingElement final : public Base, public Remembering {
   mutable const litehtml::element* parentSeenRaw_ = nullptr;
 };
 
-// The engine's element classes covered, found by what the engine itself makes for a tag.
-enum class Kind : std::uint8_t { Plain, Anchor, Base, Body, Break, Div, Font, Image, Link, Para, Table, Td, Title, Tr, Other };
+// The engine's element classes covered, each with the class of ours made in its place.
+struct Kind {
+  const std::type_info& engines;
+  const std::type_info& ours;
+  std::shared_ptr<litehtml::element> (*make)(const std::shared_ptr<litehtml::document>&, StyleMemory&);
+  const Remembering* (*remembering)(const litehtml::element&);  // one of ours, as such
+};
 
-Kind kindOf(const litehtml::element& e) {
-  const std::type_info& t = typeid(e);
-  if (t == typeid(litehtml::html_tag)) return Kind::Plain;
-  if (t == typeid(litehtml::el_anchor)) return Kind::Anchor;
-  if (t == typeid(litehtml::el_base)) return Kind::Base;
-  if (t == typeid(litehtml::el_body)) return Kind::Body;
-  if (t == typeid(litehtml::el_break)) return Kind::Break;
-  if (t == typeid(litehtml::el_div)) return Kind::Div;
-  if (t == typeid(litehtml::el_font)) return Kind::Font;
-  if (t == typeid(litehtml::el_image)) return Kind::Image;
-  if (t == typeid(litehtml::el_link)) return Kind::Link;
-  if (t == typeid(litehtml::el_para)) return Kind::Para;
-  if (t == typeid(litehtml::el_table)) return Kind::Table;
-  if (t == typeid(litehtml::el_td)) return Kind::Td;
-  if (t == typeid(litehtml::el_title)) return Kind::Title;
-  if (t == typeid(litehtml::el_tr)) return Kind::Tr;
-  return Kind::Other;
+template <class Base>
+constexpr Kind kindOf() {
+  return {typeid(Base), typeid(RememberingElement<Base>),
+          [](const std::shared_ptr<litehtml::document>& d, StyleMemory& m) -> std::shared_ptr<litehtml::element> {
+            return std::make_shared<RememberingElement<Base>>(d, m);
+          },
+          [](const litehtml::element& e) -> const Remembering* {
+            return &static_cast<const RememberingElement<Base>&>(e);
+          }};
 }
 
-std::shared_ptr<litehtml::element> make(Kind kind, const std::shared_ptr<litehtml::document>& d, StyleMemory& m) {
-  switch (kind) {
-    case Kind::Plain: return std::make_shared<RememberingElement<litehtml::html_tag>>(d, m);
-    case Kind::Anchor: return std::make_shared<RememberingElement<litehtml::el_anchor>>(d, m);
-    case Kind::Base: return std::make_shared<RememberingElement<litehtml::el_base>>(d, m);
-    case Kind::Body: return std::make_shared<RememberingElement<litehtml::el_body>>(d, m);
-    case Kind::Break: return std::make_shared<RememberingElement<litehtml::el_break>>(d, m);
-    case Kind::Div: return std::make_shared<RememberingElement<litehtml::el_div>>(d, m);
-    case Kind::Font: return std::make_shared<RememberingElement<litehtml::el_font>>(d, m);
-    case Kind::Image: return std::make_shared<RememberingElement<litehtml::el_image>>(d, m);
-    case Kind::Link: return std::make_shared<RememberingElement<litehtml::el_link>>(d, m);
-    case Kind::Para: return std::make_shared<RememberingElement<litehtml::el_para>>(d, m);
-    case Kind::Table: return std::make_shared<RememberingElement<litehtml::el_table>>(d, m);
-    case Kind::Td: return std::make_shared<RememberingElement<litehtml::el_td>>(d, m);
-    case Kind::Title: return std::make_shared<RememberingElement<litehtml::el_title>>(d, m);
-    case Kind::Tr: return std::make_shared<RememberingElement<litehtml::el_tr>>(d, m);
-    case Kind::Other: break;
-  }
+const Kind kKinds[] = {
+    kindOf<litehtml::html_tag>(), kindOf<litehtml::el_anchor>(), kindOf<litehtml::el_base>(),
+    kindOf<litehtml::el_body>(),  kindOf<litehtml::el_break>(),  kindOf<litehtml::el_div>(),
+    kindOf<litehtml::el_font>(),  kindOf<litehtml::el_image>(),  kindOf<litehtml::el_link>(),
+    kindOf<litehtml::el_para>(),  kindOf<litehtml::el_table>(),  kindOf<litehtml::el_td>(),
+    kindOf<litehtml::el_title>(), kindOf<litehtml::el_tr>(),
+};
+
+// The kind covering what the engine made, or null.
+const Kind* kindMadeAs(const litehtml::element& e) {
+  const std::type_info& t = typeid(e);
+  for (const Kind& k : kKinds)
+    if (k.engines == t) return &k;
+  return nullptr;
+}
+
+// Found by the element's class, which costs less than a cross cast.
+const Remembering* asRemembering(const litehtml::element& element) {
+  const std::type_info& t = typeid(element);
+  for (const Kind& k : kKinds)
+    if (k.ours == t) return k.remembering(element);
   return nullptr;
 }
 
@@ -1009,7 +1013,7 @@ std::shared_ptr<litehtml::element> LayoutElementFactory::create(const char* tag,
     document_ = document;
   }
   // What the engine makes for a tag, asked of the engine once for each tag.
-  thread_local std::unordered_map<std::string, Kind> kinds;
+  thread_local std::unordered_map<std::string, const Kind*> kinds;  // null: the engine's own
   constexpr std::size_t kMaxTags = 1024;
   auto engineMade = [&](const litehtml::string_map& with) {
     engineMakes_ = true;
@@ -1020,11 +1024,12 @@ std::shared_ptr<litehtml::element> LayoutElementFactory::create(const char* tag,
   auto found = kinds.find(tag);
   if (found == kinds.end() && kinds.size() < kMaxTags) {
     std::shared_ptr<litehtml::element> probe = engineMade({});
-    found = kinds.emplace(tag, probe ? kindOf(*probe) : Kind::Other).first;
+    found = kinds.emplace(tag, probe ? kindMadeAs(*probe) : nullptr).first;
   }
   // The engine's own kind is made by the engine, with the attributes it then sets again.
-  std::shared_ptr<litehtml::element> element =
-      found != kinds.end() && found->second != Kind::Other ? make(found->second, document, *memory_) : engineMade(attributes);
+  std::shared_ptr<litehtml::element> element = found != kinds.end() && found->second
+                                                   ? found->second->make(document, *memory_)
+                                                   : engineMade(attributes);
   if (element) made_.push_back(element.get());
   return element;
 }
