@@ -999,6 +999,38 @@ const Remembering* asRemembering(const litehtml::element& element) {
 
 }  // namespace
 
+void splitLayoutText(const char* text, const std::function<void(const char*)>& onWord,
+                     const std::function<void(const char*)>& onSpace) {
+  std::string word;
+  auto endWord = [&] {
+    if (word.empty()) return;
+    onWord(word.c_str());
+    word.clear();
+  };
+  for (const char* at = text; at && *at;) {
+    const auto lead = static_cast<unsigned char>(*at);
+    std::size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    for (std::size_t i = 1; i < length; ++i)
+      if (!at[i]) length = i;  // cut short by the end
+    if (lead == ' ' || lead == '\t' || lead == '\n' || lead == '\f' || lead == '\r') {
+      endWord();
+      const char space[2] = {*at, 0};
+      onSpace(space);
+    } else if (length == 3 && [&] {
+                 const char32_t code = (lead & 0x0Fu) << 12 | (at[1] & 0x3Fu) << 6 | (at[2] & 0x3Fu);
+                 return code >= 0x4E00 && code <= 0x9FCC;  // the engine's range of ideographs
+               }()) {
+      endWord();
+      const char ideograph[4] = {at[0], at[1], at[2], 0};
+      onWord(ideograph);
+    } else {
+      word.append(at, length);
+    }
+    at += length;
+  }
+  endWord();
+}
+
 LayoutElementFactory::LayoutElementFactory() : memory_(std::make_unique<StyleMemory>()) {}
 LayoutElementFactory::~LayoutElementFactory() = default;
 

@@ -20,6 +20,7 @@
 #include <litehtml/litehtml.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -27,6 +28,12 @@ namespace trenmoor::html {
 
 // What the elements of one layout document remember together (defined with the elements).
 struct StyleMemory;
+
+// Splits text into words and white space as the engine does for its text elements (each
+// ideograph a word of its own, so that a line may break after it), without the engine's round
+// trip through wide strings. The text must be UTF-8, as the page layout's markup always is.
+void splitLayoutText(const char* text, const std::function<void(const char*)>& onWord,
+                     const std::function<void(const char*)>& onSpace);
 
 class LayoutElementFactory {
  public:

@@ -267,6 +267,10 @@ class Canvas final : public litehtml::document_container {
     return elementFactory_.create(tag, attributes, document);
   }
   const std::vector<litehtml::element*>& madeElements() const { return elementFactory_.made(); }
+  void split_text(const char* text, const std::function<void(const litehtml::tchar_t*)>& on_word,
+                  const std::function<void(const litehtml::tchar_t*)>& on_space) override {
+    splitLayoutText(text, on_word, on_space);
+  }
   void get_media_features(litehtml::media_features& media) const override {
     media.type = litehtml::media_type_screen;
     media.width = viewport_.width;

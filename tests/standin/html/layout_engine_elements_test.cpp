@@ -263,5 +263,25 @@ TEST(LayoutEngineElements, AnswerAsTheEnginesOwnAfterTheViewportChanges) {
   expectSame(*made.document->root(), *own.document->root(), "html");
 }
 
+// Text splits into the words and spaces the engine's own split gives: white space of each kind,
+// ideographs at both ends of the engine's range and just outside it, characters of two and four
+// bytes, and runs of each.
+TEST(LayoutEngineElements, TextSplitsAsTheEnginesOwnSplit) {
+  FixedCanvas canvas(nullptr);
+  for (const char* text : {"", "word", "two words", " \t\n\f\rlead and trail \r\n", "文件名称 file-0.zip",
+                           "\xe4\xb8\x80\xe4\xb7\xbf\xe9\xbf\x8c\xe9\xbf\x8dx",  // U+4E00 U+4DFF U+9FCC U+9FCD
+                           "caf\xc3\xa9 \xf0\x9f\x98\x80smile\xe3\x80\x80wide", "a\x0b\x1f" "b\xc2\xa0" "c"}) {
+    SCOPED_TRACE(text);
+    std::vector<std::string> ours, engines;
+    splitLayoutText(
+        text, [&](const char* w) { ours.push_back(std::string("w:") + w); },
+        [&](const char* w) { ours.push_back(std::string("s:") + w); });
+    canvas.litehtml::document_container::split_text(
+        text, [&](const char* w) { engines.push_back(std::string("w:") + w); },
+        [&](const char* w) { engines.push_back(std::string("s:") + w); });
+    EXPECT_EQ(ours, engines);
+  }
+}
+
 }  // namespace
 }  // namespace trenmoor::html
