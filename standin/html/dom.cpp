@@ -150,7 +150,7 @@ Element::~Element() {
 TagKind Element::kind() const { return info_->kind; }
 
 std::u16string Element::tagName() const { return info_->lower.empty() ? asciiUpper(customName_) : info_->upper; }
-std::u16string Element::localName() const { return info_->lower.empty() ? customName_ : info_->lower; }
+const std::u16string& Element::localName() const { return info_->lower.empty() ? customName_ : info_->lower; }
 
 bool Element::hasTagName(std::u16string_view lowerName) const {
   return (info_->lower.empty() ? customName_ : info_->lower) == lowerName;

@@ -206,7 +206,7 @@ class Element final : public Node {
   TagKind kind() const;
   const TagInfo& info() const { return *info_; }
   std::u16string tagName() const;     // capitals
-  std::u16string localName() const;   // lower case
+  const std::u16string& localName() const;   // lower case
   bool hasTagName(std::u16string_view lowerName) const;
 
   // --- attributes (names compared in lower case) ------------------------------------------

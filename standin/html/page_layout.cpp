@@ -445,6 +445,17 @@ std::vector<PageSize> pictureSizesOf(const std::vector<Element*>& elements) {
 // in the same order, with the same tags, each under the one it is under in ours (the anonymous
 // boxes the engine puts into tables aside). False when the parse rebuilt the tree (a table
 // holding a block, a form in a form), so that the order says nothing.
+// Whether the engine's tag name (UTF-8) is the element's local name, letter case aside.
+bool sameTagName(const char* engines, const std::u16string& ours) {
+  std::size_t i = 0;
+  for (; engines[i] && i < ours.size(); ++i) {
+    const char16_t c = ours[i];
+    if (c >= 0x80) return asciiEqualsIgnoringCase(engines, wideToUtf8(ours));
+    if (asciiLowerCharacter(engines[i]) != asciiLowerCharacter(static_cast<char>(c))) return false;
+  }
+  return !engines[i] && i == ours.size();
+}
+
 bool numberInOrder(const std::vector<litehtml::element*>& made, const LayoutMarkup& markup,
                    std::unordered_map<const litehtml::element*, std::int32_t>& numbers) {
   numbers.clear();
@@ -453,7 +464,7 @@ bool numberInOrder(const std::vector<litehtml::element*>& made, const LayoutMark
   for (std::size_t i = 0; i < made.size(); ++i) numbers.emplace(made[i], static_cast<std::int32_t>(i));
   for (std::size_t i = 0; i < made.size(); ++i) {
     const char* tag = made[i]->get_tagName();
-    if (!tag || strcasecmp(tag, wideToUtf8(markup.elements[i]->localName()).c_str()) != 0) return false;
+    if (!tag || !sameTagName(tag, markup.elements[i]->localName())) return false;
     std::int32_t parent = -1;
     for (litehtml::element::ptr up = made[i]->parent(); up; up = up->parent()) {
       if (auto found = numbers.find(up.get()); found != numbers.end()) {
