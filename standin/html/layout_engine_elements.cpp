@@ -472,22 +472,20 @@ class MergedDeclarations {
     std::uint64_t number = 0;
   };
 
-  const Result* find(const Merge& merge) const {
+  // Results live on with the elements that took them.
+  std::shared_ptr<const Result> find(const Merge& merge) const {
     auto found = results_.find(hash(merge));
-    return found != results_.end() && found->second.merge == merge ? &found->second : nullptr;
+    return found != results_.end() && found->second->merge == merge ? found->second : nullptr;
   }
   // Keeps what the merge ended with; null where another merge is kept under the same key.
-  const Result* keep(Merge&& merge, const litehtml::style& declarations) {
-    if (results_.size() >= kMaxResults) {
-      results_.clear();
-      ++era_;
-    }
+  std::shared_ptr<const Result> keep(Merge&& merge, const litehtml::style& declarations) {
+    if (results_.size() >= kMaxResults) results_.clear();
     const std::size_t key = hash(merge);
-    auto [at, added] = results_.try_emplace(key, Result{std::move(merge), declarations, ++numbers_});
-    return added ? &at->second : nullptr;
+    auto [at, added] = results_.try_emplace(key, nullptr);
+    if (!added) return nullptr;
+    at->second = std::make_shared<const Result>(Result{std::move(merge), declarations, ++numbers_});
+    return at->second;
   }
-  // Results stay where they are until the next era.
-  std::uint64_t era() const { return era_; }
 
  private:
   static constexpr std::size_t kMaxResults = 2048;
@@ -496,9 +494,8 @@ class MergedDeclarations {
     for (std::uint64_t r : merge.rules) h = h * 1000003 ^ std::hash<std::uint64_t>{}(r);
     return h;
   }
-  std::unordered_map<std::size_t, Result> results_;
+  std::unordered_map<std::size_t, std::shared_ptr<const Result>> results_;
   std::uint64_t numbers_ = 0;
-  std::uint64_t era_ = 0;
 };
 
 // --- the remembering elements ------------------------------------------------------------------------
@@ -624,6 +621,7 @@ class RememberingElement final : public Base, public Remembering {
   const litehtml::tchar_t* get_style_property(const litehtml::tchar_t* asked, bool inherited,
                                               const litehtml::tchar_t* def) const override {
     if (!asked) return def;
+    takeMerged();
     const Name* name = keptName(asked);
     const char* own = declared(this->m_style, asked, name);
     if (own && !isInherit(own)) return own;
@@ -634,6 +632,7 @@ class RememberingElement final : public Base, public Remembering {
   }
 
   Passed passedOn(const char* asked, const Name* name) const override {
+    takeMerged();
     if (name) {
       if (const Entry* e = recalled(name)) return {e->value, true};
     }
@@ -673,6 +672,7 @@ class RememberingElement final : public Base, public Remembering {
   // steps both before and after, as they may look styles up on the way).
   void add_style(const litehtml::tstring& style, const litehtml::tstring& baseurl) override {
     memory_.forget();
+    takeMerged();
     mergedCurrent_ = false;
     if (ParsedDeclarations::dependsOnElement(style)) return Base::add_style(style, baseurl);
     merge(ParsedDeclarations::shared().of(style, baseurl).style);
@@ -703,16 +703,20 @@ class RememberingElement final : public Base, public Remembering {
   }
   void parse_attributes() override {
     memory_.forget();
-    Base::parse_attributes();
     if constexpr (kStyledByAttributes) {
-      if (!this->m_attrs.empty()) mergedCurrent_ = false;  // declarations come from attributes only
+      if (!this->m_attrs.empty()) {  // declarations come from attributes only
+        takeMerged();
+        mergedCurrent_ = false;
+      }
     }
+    Base::parse_attributes();
     memory_.forget();
   }
   void refresh_styles() override {
     memory_.forget();
-    Base::refresh_styles();
+    pending_ = false;  // the engine starts the declarations afresh
     mergedCurrent_ = false;
+    Base::refresh_styles();
     memory_.forget();
   }
   // Styling starts by adding the style attribute's declarations. Only the element's descendants
@@ -721,6 +725,7 @@ class RememberingElement final : public Base, public Remembering {
   // The element is styled before its children, as the engine does, so that they find its
   // computed style; one declared alike under a parent styled alike takes another's.
   void parse_styles(bool is_reparse) override {
+    takeMerged();
     const bool ownDeclarations = this->get_attr("style") != nullptr;
     if (holdsMemories() && ownDeclarations) memory_.forget();
     const litehtml::element* parent = parentElement();
@@ -774,6 +779,8 @@ class RememberingElement final : public Base, public Remembering {
 
   // Merges the declarations of the rules the element matched, in order, into its own; taken as
   // another element ended with them where that element had the same and matched the same rules.
+  // What is taken so goes into the element's own declarations only when they are next needed: by
+  // then another style sheet may have been applied and taken the same way.
   void addStyles(const std::vector<const litehtml::css_selector*>& rules) {
     if (rules.empty()) return;
     MergedDeclarations& results = MergedDeclarations::shared();
@@ -783,33 +790,37 @@ class RememberingElement final : public Base, public Remembering {
       if (ParsedDeclarations::dependsOnElement(rule->m_style)) merge.reset();
       else merge->rules.push_back(ParsedDeclarations::shared().of(rule->m_style, rule->m_baseurl).number);
     }
-    if (const MergedDeclarations::Result* result = merge ? results.find(*merge) : nullptr) {
+    if (std::shared_ptr<const MergedDeclarations::Result> result = merge ? results.find(*merge) : nullptr) {
       memory_.forget();
-      this->m_style = result->declarations;
-      merged_ = result;
+      merged_ = std::move(result);
+      pending_ = true;
     } else {
       for (const litehtml::css_selector* rule : rules) add_style(rule->m_style, rule->m_baseurl);
       merged_ = merge ? results.keep(std::move(*merge), this->m_style) : nullptr;
     }
-    mergedIn_ = results.era();
     mergedCurrent_ = merged_ != nullptr;
+  }
+
+  // Puts a merge taken into the element's own declarations.
+  void takeMerged() const {
+    if (!pending_) return;
+    const_cast<litehtml::style&>(this->m_style) = merged_->declarations;
+    pending_ = false;
   }
 
   // The element's declarations, told apart by the kept merge they are where nothing changed them
   // since.
   ComputedStyles::Declared declaredAs() const {
-    const bool current = mergedCurrent_ && merged_ && mergedIn_ == MergedDeclarations::shared().era();
-    return {declarations(this->m_style), current ? merged_->number : 0};
+    takeMerged();
+    return {declarations(this->m_style), mergedCurrent_ && merged_ ? merged_->number : 0};
   }
 
   // What the element's declarations came from: none, or a kept merge they still are; nothing
   // where they are neither.
   std::optional<MergedDeclarations::Merge> mergeFrom() const {
-    const litehtml::props_map& own = declarations(this->m_style);
-    if (own.empty()) return MergedDeclarations::Merge{};
-    if (merged_ && mergedIn_ == MergedDeclarations::shared().era() &&
-        sameDeclarations(own, declarations(merged_->declarations)))
+    if (merged_ && (mergedCurrent_ || sameDeclarations(declarations(this->m_style), declarations(merged_->declarations))))
       return MergedDeclarations::Merge{merged_->number, {}};
+    if (declarations(this->m_style).empty()) return MergedDeclarations::Merge{};
     return std::nullopt;
   }
 
@@ -819,9 +830,9 @@ class RememberingElement final : public Base, public Remembering {
     else this->m_style.combine(parsed);
   }
 
-  const MergedDeclarations::Result* merged_ = nullptr;
-  std::uint64_t mergedIn_ = 0;
+  std::shared_ptr<const MergedDeclarations::Result> merged_;
   bool mergedCurrent_ = false;  // the declarations are what merged_ ended with
+  mutable bool pending_ = false;  // ...which are not yet in the element's own
 
   // An image styles itself beyond what every element does: its style is always worked out anew.
   static constexpr bool kTakesComputedStyle = !std::is_same_v<Base, litehtml::el_image>;
