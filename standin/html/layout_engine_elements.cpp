@@ -383,6 +383,7 @@ class DeclaredNames {
     generation_ = generation;
   }
   bool mayHave(std::size_t hash) const { return (bits_[(hash >> 6) % bits_.size()] >> (hash & 63)) & 1; }
+  void forget() { count_ = ~std::size_t{0}; }
 
  private:
   void add(std::size_t hash) { bits_[(hash >> 6) % bits_.size()] |= std::uint64_t{1} << (hash & 63); }
@@ -419,7 +420,7 @@ class ParsedDeclarations {
         byText_.clear();
         return of(text, baseUrl);
       }
-      auto [found, added] = byText_.try_emplace(text + '\n' + baseUrl);
+      auto [found, added] = byText_.try_emplace(std::to_string(text.size()) + ':' + text + baseUrl);
       Entry& entry = found->second;
       if (added) {
         entry.text = text;
@@ -447,7 +448,7 @@ class ParsedDeclarations {
     litehtml::style parsed;
     std::uint64_t number = 0;
   };
-  std::unordered_map<std::string, Entry> byText_;  // by text and base address; entries stay put
+  std::unordered_map<std::string, Entry> byText_;  // by the text's length, text and base address
   std::unordered_map<const litehtml::tstring*, const Entry*> byPlace_;
   std::uint64_t numbers_ = 0;
 };
@@ -544,6 +545,12 @@ class Remembering {
     remembered_.push_back({name, value});
   }
   bool holdsMemories() const { return rememberedIn_ == memory_.generation && !remembered_.empty(); }
+  // The element's declarations were replaced without a change of generation: what it
+  // remembered of them goes.
+  void declarationsReplaced() const {
+    remembered_.clear();
+    declaredNames_.forget();
+  }
 
   // The parent as one that remembers, or null; looked up once for each parent and generation.
   const Remembering* remembering(const litehtml::element& parent) const {
@@ -806,6 +813,7 @@ class RememberingElement final : public Base, public Remembering {
     if (!pending_) return;
     const_cast<litehtml::style&>(this->m_style) = merged_->declarations;
     pending_ = false;
+    declarationsReplaced();
   }
 
   // The element's declarations, told apart by the kept merge they are where nothing changed them
