@@ -13,8 +13,8 @@
 //   - An element is tried only against the style rules whose rightmost id, class or tag it may match,
 //     and takes what the rules it matched merge into where another element matched by them did.
 // Whatever may change a declared style or the tree makes every element forget what it
-// remembered. Internal to the page layout (page_layout.cpp); the only header of ours that names
-// engine types.
+// remembered. What is kept for this is in layout_style_reuse.h. Internal to the page layout
+// (page_layout.cpp); these two are the only headers of ours that name engine types.
 #pragma once
 
 #include <litehtml/litehtml.h>
