@@ -26,7 +26,7 @@
 
 namespace trenmoor::html {
 
-// What the elements of one layout document remember together (defined with the elements).
+// What the elements of one layout document remember together (layout_style_reuse.h).
 struct StyleMemory;
 
 // Splits text into words and white space as the engine does for its text elements (each

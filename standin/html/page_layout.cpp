@@ -441,10 +441,6 @@ std::vector<PageSize> pictureSizesOf(const std::vector<Element*>& elements) {
   return sizes;
 }
 
-// The engine's elements numbered as ours when its parse gave back our tree: as many elements,
-// in the same order, with the same tags, each under the one it is under in ours (the anonymous
-// boxes the engine puts into tables aside). False when the parse rebuilt the tree (a table
-// holding a block, a form in a form), so that the order says nothing.
 // Whether the engine's tag name (UTF-8) is the element's local name, letter case aside.
 bool sameTagName(const char* engines, const std::u16string& ours) {
   std::size_t i = 0;
@@ -456,6 +452,10 @@ bool sameTagName(const char* engines, const std::u16string& ours) {
   return !engines[i] && i == ours.size();
 }
 
+// The engine's elements numbered as ours when its parse gave back our tree: as many elements,
+// in the same order, with the same tags, each under the one it is under in ours (the anonymous
+// boxes the engine puts into tables aside). False when the parse rebuilt the tree (a table
+// holding a block, a form in a form), so that the order says nothing.
 bool numberInOrder(const std::vector<litehtml::element*>& made, const LayoutMarkup& markup,
                    std::unordered_map<const litehtml::element*, std::int32_t>& numbers) {
   numbers.clear();
