@@ -242,8 +242,8 @@ TEST(LayoutEngineElements, AnswerAsTheEnginesOwnElements) {
     SCOPED_TRACE(width);
     Built made(kPage, &factory, width);
     Built own(kPage, nullptr, width);
-    expectFontsOf(*made.document->root(), made.canvas);
     ASSERT_TRUE(made.document->root());
+    expectFontsOf(*made.document->root(), made.canvas);
     const litehtml::element& madeRoot = *made.document->root();
     const litehtml::element& ownRoot = *own.document->root();
     EXPECT_NE(typeid(madeRoot), typeid(ownRoot));  // ours, not the engine's
