@@ -14,7 +14,6 @@
 #include <litehtml/el_title.h>
 #include <litehtml/el_tr.h>
 #include <link.h>
-#include <strings.h>
 
 #include <algorithm>
 #include <array>
@@ -146,7 +145,7 @@ class DeclaredNames {
   std::uint64_t generation_ = 0;
 };
 
-bool isInherit(const char* value) { return strcasecmp(value, "inherit") == 0; }
+bool isInherit(const char* value) { return asciiEqualsIgnoringCase(value, "inherit"); }
 
 // --- the remembering elements ------------------------------------------------------------------------
 
@@ -330,8 +329,9 @@ class RememberingElement final : public Base, public Remembering {
     memory_.forget();
     takeMerged();
     mergedCurrent_ = false;
-    if (ParsedDeclarations::dependsOnElement(style)) return Base::add_style(style, baseurl);
-    merge(ParsedDeclarations::shared().of(style, baseurl).style);
+    const ParsedDeclarations::Parsed parsed = ParsedDeclarations::shared().of(style, baseurl);
+    if (parsed.dependsOnElement) return Base::add_style(style, baseurl);
+    merge(parsed.style);
   }
   // As the engine applies a style sheet (an anchor with an address first becoming a link), with
   // the element tried against the rules it may match only.
@@ -443,8 +443,9 @@ class RememberingElement final : public Base, public Remembering {
     std::optional<MergedDeclarations::Merge> merge = mergeFrom();
     for (const litehtml::css_selector* rule : rules) {
       if (!merge) break;
-      if (ParsedDeclarations::dependsOnElement(rule->m_style)) merge.reset();
-      else merge->rules.push_back(ParsedDeclarations::shared().of(rule->m_style, rule->m_baseurl).number);
+      const ParsedDeclarations::Parsed parsed = ParsedDeclarations::shared().of(rule->m_style, rule->m_baseurl);
+      if (parsed.dependsOnElement) merge.reset();
+      else merge->rules.push_back(parsed.number);
     }
     if (std::shared_ptr<const MergedDeclarations::Result> result = merge ? results.find(*merge) : nullptr) {
       memory_.forget();

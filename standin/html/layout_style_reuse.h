@@ -5,7 +5,6 @@
 #pragma once
 
 #include <litehtml/litehtml.h>
-#include <strings.h>
 
 #include <algorithm>
 #include <array>
@@ -280,10 +279,12 @@ class ParsedDeclarations {
     return parsed;
   }
 
-  // A rule's declarations, and their number: other declarations have another.
+  // A rule's declarations, and their number: other declarations have another. Declarations
+  // that use custom properties are worked out against each element they style instead.
   struct Parsed {
     const litehtml::style& style;
     std::uint64_t number;
+    bool dependsOnElement;
   };
   Parsed of(const litehtml::tstring& text, const litehtml::tstring& baseUrl) {
     const Entry*& at = byPlace_[&text];
@@ -300,16 +301,16 @@ class ParsedDeclarations {
         entry.baseUrl = baseUrl;
         entry.parsed.add(text.c_str(), baseUrl.c_str(), nullptr);
         entry.number = ++numbers_;
+        entry.dependsOnElement = usesCustomProperties(text);
       }
       at = &entry;
     }
-    return {at->parsed, at->number};
+    return {at->parsed, at->number, at->dependsOnElement};
   }
 
-  // Declarations that use custom properties are worked out against each element they style.
-  static bool dependsOnElement(std::string_view text) {
+  static bool usesCustomProperties(std::string_view text) {
     for (std::size_t at = text.find('('); at != std::string_view::npos; at = text.find('(', at + 1))
-      if (at >= 3 && strncasecmp(text.data() + at - 3, "var", 3) == 0) return true;
+      if (at >= 3 && asciiEqualsIgnoringCase(text.substr(at - 3, 3), "var")) return true;
     return false;
   }
 
@@ -320,6 +321,7 @@ class ParsedDeclarations {
     litehtml::tstring baseUrl;
     litehtml::style parsed;
     std::uint64_t number = 0;
+    bool dependsOnElement = false;
   };
   std::unordered_map<std::string, Entry> byText_;  // by the text's length, text and base address
   std::unordered_map<const litehtml::tstring*, const Entry*> byPlace_;

@@ -8,8 +8,6 @@
 #include <litehtml/litehtml.h>
 #include <pango/pangocairo.h>
 
-#include <strings.h>
-
 #include <algorithm>
 #include <cmath>
 #include <string>
