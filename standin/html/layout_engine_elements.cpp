@@ -668,6 +668,18 @@ const Remembering* asRemembering(const litehtml::element& element) {
 
 }  // namespace
 
+litehtml::media_features screenMediaFeatures(int width, int height) {
+  litehtml::media_features media{};
+  media.type = litehtml::media_type_screen;
+  media.width = width;
+  media.height = height;
+  media.device_width = 1280;
+  media.device_height = 800;
+  media.color = 8;
+  media.resolution = 96;
+  return media;
+}
+
 void splitLayoutText(const char* text, const std::function<void(const char*)>& onWord,
                      const std::function<void(const char*)>& onSpace) {
   std::string word;

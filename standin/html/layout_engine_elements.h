@@ -35,6 +35,9 @@ struct StyleMemory;
 void splitLayoutText(const char* text, const std::function<void(const char*)>& onWord,
                      const std::function<void(const char*)>& onSpace);
 
+// The screen a page is laid out for: a browser box whose client area is `width` × `height`.
+litehtml::media_features screenMediaFeatures(int width, int height);
+
 class LayoutElementFactory {
  public:
   LayoutElementFactory();

@@ -270,15 +270,7 @@ class Canvas final : public litehtml::document_container {
     splitLayoutText(text, on_word, on_space);
   }
   void get_media_features(litehtml::media_features& media) const override {
-    media.type = litehtml::media_type_screen;
-    media.width = viewport_.width;
-    media.height = viewport_.height;
-    media.device_width = 1280;
-    media.device_height = 800;
-    media.color = 8;
-    media.color_index = 0;
-    media.monochrome = 0;
-    media.resolution = 96;
+    media = screenMediaFeatures(viewport_.width, viewport_.height);
   }
   void get_language(litehtml::tstring& language, litehtml::tstring& culture) const override {
     language = "zh";

@@ -62,16 +62,7 @@ class FixedCanvas final : public litehtml::document_container {
                                                     const std::shared_ptr<litehtml::document>& doc) override {
     return factory_ ? factory_->create(tag, attributes, doc) : nullptr;
   }
-  void get_media_features(litehtml::media_features& media) const override {
-    media = {};
-    media.type = litehtml::media_type_screen;
-    media.width = width;
-    media.height = 600;
-    media.device_width = 1280;
-    media.device_height = 800;
-    media.color = 8;
-    media.resolution = 96;
-  }
+  void get_media_features(litehtml::media_features& media) const override { media = screenMediaFeatures(width, 600); }
   void get_language(litehtml::tstring& language, litehtml::tstring& culture) const override {
     language = "zh";
     culture = "CN";
